@@ -1,0 +1,50 @@
+// Decoded pictures: straight (not premultiplied) 8-bit RGBA in memory, row 0 at the top.
+// Decodes PNG and JPEG from a file or from bytes, told apart by their signature, and saves PNG.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Limits applied to pictures that come from outside (network bytes) before decoding.
+struct ImageLimits {
+    int maxSidePixels = 4096;
+    std::size_t maxBytes = 8u * 1024u * 1024u;
+};
+
+class Image : public Ref {
+public:
+    static Image* create();
+
+    // Loads a picture file; a relative path is resolved against the resource folder.
+    [[nodiscard]] bool initWithImageFile(const std::string& path);
+    // Decodes picture bytes (never treated as a C string); refuses what exceeds the limits.
+    [[nodiscard]] bool initWithImageData(const std::uint8_t* data, std::size_t length,
+                                         const ImageLimits& limits = ImageLimits{});
+    // Writes the picture as PNG; with isRGB the alpha channel is dropped from the straight
+    // colour values. An existing file is overwritten. False when nothing was loaded or the
+    // file cannot be written.
+    [[nodiscard]] bool saveToFile(const std::string& path, bool isRGB) const;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool empty() const { return m_pixels.empty(); }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+
+    // Takes ownership of RGBA pixels (width * height * 4 bytes).
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+private:
+    Image() = default;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+}  // namespace engine
