@@ -1,0 +1,73 @@
+#include "engine/skeleton/SkeletonDataStore.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/media/TextureCache.h"
+#include "engine/services/Files.h"
+#include "engine/skeleton/SkeletonParser.h"
+
+namespace engine {
+
+SkeletonDataStore& SkeletonDataStore::shared() {
+    static SkeletonDataStore store;
+    return store;
+}
+
+bool SkeletonDataStore::loadFile(const std::string& path) {
+    if (isFileLoaded(path)) return true;
+
+    std::ifstream in(Files::shared().resourcePath(path), std::ios::binary);
+    if (!in) {
+        ENGINE_LOGW("skeleton: no animation data file %s", path.c_str());
+        return false;
+    }
+    ++m_fileReadCount;
+    // Read one byte past the cap so an oversized file is told apart without reading all of it.
+    std::string text;
+    text.resize(kMaxSkeletonFileBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+
+    SkeletonFileData data;
+    std::string error;
+    if (!parseSkeletonData(text, data, error)) {
+        ENGINE_LOGW("skeleton: refused %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    for (const SkeletonArmature& armature : data.armatures) {
+        if (m_armatures.count(armature.name) != 0) {
+            ENGINE_LOGW("skeleton: refused %s: armature \"%s\" is already loaded from another file", path.c_str(),
+                        armature.name.c_str());
+            return false;
+        }
+    }
+
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    for (SkeletonArmature& armature : data.armatures) {
+        armature.textures.reserve(armature.pictures.size());
+        for (std::string& picture : armature.pictures) {
+            picture = folder + picture;
+            armature.textures.emplace_back(TextureCache::shared().addImage(picture));
+        }
+        std::string name = armature.name;
+        m_armatures.emplace(std::move(name), std::make_shared<const SkeletonArmature>(std::move(armature)));
+    }
+    m_loadedFiles.insert(path);
+    return true;
+}
+
+std::shared_ptr<const SkeletonArmature> SkeletonDataStore::armature(const std::string& name) const {
+    auto it = m_armatures.find(name);
+    return it == m_armatures.end() ? nullptr : it->second;
+}
+
+void SkeletonDataStore::clear() {
+    m_loadedFiles.clear();
+    m_armatures.clear();
+    m_fileReadCount = 0;
+}
+
+}  // namespace engine
