@@ -2,6 +2,13 @@
 
 #include <png.h>
 
+// jpeglib.h needs FILE and size_t declared before it.
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -9,29 +16,55 @@
 namespace engine {
 namespace {
 
+// A progressive JPEG may hold any number of scans, and each one makes the decoder pass over the
+// whole picture again; a few hundred is far more than any encoder writes.
+constexpr int kMaxJpegScans = 500;
+
 bool isPng(const std::uint8_t* data, std::size_t length) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
     return length >= 8 && std::memcmp(data, signature, 8) == 0;
 }
 
-bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out) {
+bool isJpeg(const std::uint8_t* data, std::size_t length) {
+    return length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool fail(std::string& error, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+bool fail(std::string& error, const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    error = buffer;
+    return false;
+}
+
+bool sideAllowed(std::uint64_t side, const ImageLimits& limits) {
+    return side > 0 && side <= static_cast<std::uint64_t>(limits.maxSidePixels);
+}
+
+bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
+                std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, length)) {
-        ENGINE_LOGW("image: bad PNG header (%s)", image.message);
+        fail(error, "bad PNG header (%s)", image.message);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(limits.maxSidePixels) ||
-        image.height > static_cast<png_uint_32>(limits.maxSidePixels)) {
-        ENGINE_LOGW("image: PNG of %u x %u pixels refused", image.width, image.height);
+    if (!sideAllowed(image.width, limits) || !sideAllowed(image.height, limits)) {
+        fail(error, "PNG of %u x %u pixels refused (limit %d on a side)", image.width, image.height,
+                    limits.maxSidePixels);
         png_image_free(&image);
         return false;
     }
+    // 8-bit sRGB output: libpng's simplified reader gives straight, not premultiplied, alpha here.
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        ENGINE_LOGW("image: PNG decode failed (%s)", image.message);
+        fail(error, "PNG decode failed (%s)", image.message);
         png_image_free(&image);
         return false;
     }
@@ -41,24 +74,125 @@ bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& 
     return true;
 }
 
+// libjpeg reports fatal errors through error_exit, which must not return: we jump back into
+// decodeJpeg. Only plain data lives between setjmp and longjmp (the pixel vector is created
+// before setjmp and only resized after it), so nothing is skipped that needs destruction.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    JpegError* error;
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+// Warnings (corrupt or missing data: a truncated file) go nowhere here; they are counted in
+// num_warnings and turn the decode into a failure afterwards.
+void jpegOutputMessage(j_common_ptr) {}
+
+void jpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxJpegScans) {
+        auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+        std::snprintf(progress->error->message, sizeof progress->error->message, "more than %d scans",
+                      kMaxJpegScans);
+        std::longjmp(progress->error->jump, 1);
+    }
+}
+
+bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
+                std::string& error) {
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegError jpegError;
+    std::memset(&jpegError, 0, sizeof jpegError);
+    JpegProgress progress;
+    std::memset(&progress, 0, sizeof progress);
+    std::vector<std::uint8_t> rgb;
+
+    info.err = jpeg_std_error(&jpegError.manager);
+    jpegError.manager.error_exit = jpegErrorExit;
+    jpegError.manager.output_message = jpegOutputMessage;
+    progress.manager.progress_monitor = jpegProgress;
+    progress.error = &jpegError;
+    if (setjmp(jpegError.jump)) {
+        fail(error, "JPEG decode failed (%s)", jpegError.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &progress.manager;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
+    jpeg_read_header(&info, TRUE);
+    if (!sideAllowed(info.image_width, limits) || !sideAllowed(info.image_height, limits)) {
+        fail(error, "JPEG of %u x %u pixels refused (limit %d on a side)", info.image_width,
+                    info.image_height, limits.maxSidePixels);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Grey and YCbCr pictures convert to RGB; CMYK ones make libjpeg fail, which is a refusal.
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t width = info.output_width;
+    const std::size_t height = info.output_height;
+    rgb.resize(width * height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const long warnings = jpegError.manager.num_warnings;
+    jpeg_destroy_decompress(&info);
+    if (warnings > 0) {
+        // libjpeg fills what is missing with grey and carries on; we would rather show nothing.
+        fail(error, "JPEG data is truncated or corrupt (%ld warnings)", warnings);
+        return false;
+    }
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba.resize(width * height * 4);
+    for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
+        out.rgba[j] = rgb[i];
+        out.rgba[j + 1] = rgb[i + 1];
+        out.rgba[j + 2] = rgb[i + 2];
+        out.rgba[j + 3] = 255;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out) {
+bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
+                std::string& error) {
     if (data == nullptr || length == 0) {
-        ENGINE_LOGW("image: no bytes to decode");
+        fail(error, "no bytes to decode");
         return false;
     }
     if (length > limits.maxBytes) {
-        ENGINE_LOGW("image: %zu bytes refused (limit %zu)", length, limits.maxBytes);
+        fail(error, "%zu bytes refused (limit %zu)", length, limits.maxBytes);
         return false;
     }
-    if (isPng(data, length)) return decodePng(data, length, limits, out);
-    ENGINE_LOGW("image: unknown picture format");
+    if (isPng(data, length)) return decodePng(data, length, limits, out, error);
+    if (isJpeg(data, length)) return decodeJpeg(data, length, limits, out, error);
+    fail(error, "unknown picture format (%zu bytes)", length);
     return false;
 }
 
 bool encodePngFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                    bool dropAlpha) {
+    ENGINE_ASSERT(width > 0 && height > 0 &&
+                      rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                  "PNG pixels do not match the size");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -68,17 +202,39 @@ bool encodePngFile(const std::string& path, int width, int height, const std::ve
     std::vector<std::uint8_t> rgb;
     const void* buffer = rgba.data();
     if (dropAlpha) {
+        // The pixels hold straight colour values, so dropping alpha keeps each pixel's own colour
+        // (a premultiplied buffer would come out darkened where it was transparent).
         image.format = PNG_FORMAT_RGB;
-        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-        for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
             rgb[j] = rgba[i];
             rgb[j + 1] = rgba[i + 1];
             rgb[j + 2] = rgba[i + 2];
         }
         buffer = rgb.data();
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, buffer, 0, nullptr)) {
-        ENGINE_LOGW("image: cannot write %s (%s)", path.c_str(), image.message);
+
+    // Encode in memory first, so that an encoder failure never truncates an existing file.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, buffer, 0, nullptr)) {
+        ENGINE_LOGW("image: cannot encode PNG for %s (%s)", path.c_str(), image.message);
+        return false;
+    }
+    std::vector<std::uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, buffer, 0, nullptr)) {
+        ENGINE_LOGW("image: cannot encode PNG for %s (%s)", path.c_str(), image.message);
+        return false;
+    }
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ENGINE_LOGW("image: cannot open %s for writing (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(encoded.data(), 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        ENGINE_LOGW("image: cannot write %s", path.c_str());
         return false;
     }
     return true;

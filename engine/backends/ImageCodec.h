@@ -17,11 +17,16 @@ struct DecodedPixels {
 };
 
 // Tells PNG from JPEG by the signature; checks the limits on the byte count and on the header's
-// width and height before any pixel is decoded. Logs one line and returns false on failure.
+// width and height before any pixel is decoded. Truncated or corrupt data fails, JPEG warnings
+// included (libjpeg would otherwise fill the missing part with grey). On failure returns false
+// with the reason in `error` and logs nothing, so the caller writes the one log line; never
+// aborts on bad bytes.
 [[nodiscard]] bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits,
-                               DecodedPixels& out);
+                               DecodedPixels& out, std::string& error);
 
-// Writes 8-bit RGBA, or RGB with alpha dropped, to a PNG file (overwriting it).
+// Writes 8-bit RGBA, or RGB with alpha dropped from the straight colour values, to a PNG file,
+// overwriting it. The PNG is encoded in memory first; false (one log line) when it cannot be
+// written.
 [[nodiscard]] bool encodePngFile(const std::string& path, int width, int height,
                                  const std::vector<std::uint8_t>& rgba, bool dropAlpha);
 

@@ -23,7 +23,14 @@ void Image::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     m_pixels = std::move(rgba);
 }
 
+void Image::clear() {
+    m_width = 0;
+    m_height = 0;
+    m_pixels.clear();
+}
+
 bool Image::initWithImageFile(const std::string& path) {
+    clear();
     std::ifstream in(Files::shared().resourcePath(path), std::ios::binary);
     if (!in) {
         ENGINE_LOGW("image: no file %s", path.c_str());
@@ -34,16 +41,24 @@ bool Image::initWithImageFile(const std::string& path) {
     ImageLimits limits;
     limits.maxSidePixels = 16384;
     limits.maxBytes = bytes.size();
-    if (!initWithImageData(bytes.data(), bytes.size(), limits)) {
-        ENGINE_LOGW("image: cannot decode %s", path.c_str());
+    DecodedPixels decoded;
+    std::string error;
+    if (!decodeImage(bytes.data(), bytes.size(), limits, decoded, error)) {
+        ENGINE_LOGW("image: cannot decode %s: %s", path.c_str(), error.c_str());
         return false;
     }
+    setPixels(decoded.width, decoded.height, std::move(decoded.rgba));
     return true;
 }
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t length, const ImageLimits& limits) {
+    clear();
     DecodedPixels decoded;
-    if (!decodeImage(data, length, limits, decoded)) return false;
+    std::string error;
+    if (!decodeImage(data, length, limits, decoded, error)) {
+        ENGINE_LOGW("image: picture refused: %s", error.c_str());
+        return false;
+    }
     setPixels(decoded.width, decoded.height, std::move(decoded.rgba));
     return true;
 }

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-// Limits applied to pictures that come from outside (network bytes) before decoding.
+// Limits applied to pictures that come from outside (network bytes) before decoding: the byte
+// count first, then the width and height the header declares, so a picture that claims to be
+// huge is refused before any pixel memory is allocated. 4096 pixels on a side is allowed.
 struct ImageLimits {
     int maxSidePixels = 4096;
     std::size_t maxBytes = 8u * 1024u * 1024u;
@@ -21,9 +23,12 @@ class Image : public Ref {
 public:
     static Image* create();
 
-    // Loads a picture file; a relative path is resolved against the resource folder.
+    // Loads a picture file; a relative path is resolved against the resource folder. Our own
+    // resource files are trusted with larger limits (16384 pixels on a side, any byte count).
+    // Any failed load (this or initWithImageData) leaves the image empty, with one log line.
     [[nodiscard]] bool initWithImageFile(const std::string& path);
-    // Decodes picture bytes (never treated as a C string); refuses what exceeds the limits.
+    // Decodes PNG or JPEG bytes (never treated as a C string: NUL bytes are data), told apart
+    // by their signature; refuses what exceeds the limits, and truncated or corrupt data.
     [[nodiscard]] bool initWithImageData(const std::uint8_t* data, std::size_t length,
                                          const ImageLimits& limits = ImageLimits{});
     // Writes the picture as PNG; with isRGB the alpha channel is dropped from the straight
@@ -38,6 +43,7 @@ public:
 
     // Takes ownership of RGBA pixels (width * height * 4 bytes).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    void clear();
 
 private:
     Image() = default;

@@ -1,6 +1,5 @@
 #include "engine/media/TextureCache.h"
 
-#include "engine/base/Log.h"
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
 
@@ -14,10 +13,7 @@ TextureCache& TextureCache::shared() {
 Texture* TextureCache::addImage(const std::string& path) {
     if (auto it = m_textures.find(path); it != m_textures.end()) return it->second.get();
     RefPtr<Image> image(Image::create());
-    if (!image->initWithImageFile(path)) {
-        ENGINE_LOGW("texture: cannot load picture %s", path.c_str());
-        return nullptr;
-    }
+    if (!image->initWithImageFile(path)) return nullptr;  // the image logged the path
     ++m_loadCount;
     Texture* texture = Texture::createWithImage(*image);
     if (!texture) return nullptr;
