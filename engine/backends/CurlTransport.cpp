@@ -1,0 +1,184 @@
+#include "engine/backends/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::uint64_t id = 0;
+    CURL* easy = nullptr;
+    std::vector<char> body;
+    std::size_t cap = 0;
+    bool overCap = false;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+// Enforces the cap while receiving: refusing the bytes makes curl abort the transfer.
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (n > transfer->cap - transfer->body.size()) {
+        transfer->overCap = true;
+        return 0;
+    }
+    transfer->body.insert(transfer->body.end(), data, data + n);
+    return n;
+}
+
+}  // namespace
+
+struct CurlTransport::Impl {
+    Done done;
+    CURLM* multi = nullptr;
+    std::thread worker;
+    std::mutex mutex;
+    std::vector<HttpExchange> incoming;  // guarded by mutex
+    bool stopping = false;               // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> active;  // worker only
+
+    void start() {
+        initCurlOnce();
+        multi = curl_multi_init();
+        ENGINE_ASSERT(multi != nullptr, "curl_multi_init failed");
+        worker = std::thread([this] { run(); });
+    }
+
+    std::unique_ptr<Transfer> makeTransfer(const HttpExchange& exchange, std::string& why) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = exchange.id;
+        transfer->cap = exchange.options.bodyCapBytes;
+        transfer->easy = curl_easy_init();
+        if (!transfer->easy) {
+            why = "curl_easy_init failed";
+            return nullptr;
+        }
+        CURL* e = transfer->easy;
+        bool ok = true;
+        auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
+        set(curl_easy_setopt(e, CURLOPT_URL, exchange.url.c_str()));
+        set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, exchange.options.maxRedirects));
+        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, exchange.options.connectTimeoutMs));
+        set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, exchange.options.totalTimeoutMs));
+        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.options.bodyCapBytes)));
+        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody));
+        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, transfer.get()));
+        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->error));
+        set(curl_easy_setopt(e, CURLOPT_PRIVATE, transfer.get()));
+        if (!ok) {
+            why = "the request could not be set up";
+            curl_easy_cleanup(e);
+            return nullptr;
+        }
+        return transfer;
+    }
+
+    void begin(HttpExchange exchange) {
+        std::string why;
+        auto transfer = makeTransfer(exchange, why);
+        if (transfer && curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+            curl_easy_cleanup(transfer->easy);
+            transfer.reset();
+            why = "curl_multi_add_handle failed";
+        }
+        if (!transfer) {
+            HttpExchangeResult result;
+            result.error = why;
+            done(exchange.id, std::move(result));
+            return;
+        }
+        active.push_back(std::move(transfer));
+    }
+
+    void finish(CURL* easy, CURLcode code) {
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        HttpExchangeResult result;
+        result.completed = code == CURLE_OK;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        if (transfer->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+            result.completed = false;
+            result.error = "body larger than the cap";
+        } else if (code != CURLE_OK) {
+            result.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
+        }
+        if (result.completed) result.body = std::move(transfer->body);
+        const std::uint64_t id = transfer->id;
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        std::erase_if(active, [transfer](const auto& t) { return t.get() == transfer; });
+        done(id, std::move(result));
+    }
+
+    void run() {
+        for (;;) {
+            std::vector<HttpExchange> batch;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopping) break;
+                batch.swap(incoming);
+            }
+            for (auto& exchange : batch) begin(std::move(exchange));
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+            }
+            // Woken early by submit() and stop(); the time-outs are curl's, so the wait may be long.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& transfer : active) {
+            curl_multi_remove_handle(multi, transfer->easy);
+            curl_easy_cleanup(transfer->easy);
+        }
+        active.clear();
+    }
+
+    void stop() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        worker.join();
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+};
+
+CurlTransport::CurlTransport(Done done) : m_impl(std::make_unique<Impl>()) { m_impl->done = std::move(done); }
+
+CurlTransport::~CurlTransport() { stop(); }
+
+void CurlTransport::submit(HttpExchange exchange) {
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (m_impl->stopping) return;
+        m_impl->incoming.push_back(std::move(exchange));
+    }
+    // Only the thread that owns the client submits, so starting here needs no further guard.
+    if (!m_impl->worker.joinable()) m_impl->start();
+    curl_multi_wakeup(m_impl->multi);
+}
+
+void CurlTransport::stop() { m_impl->stop(); }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// HTTP exchanges with libcurl on one worker thread of its own (a multi handle, so a server that
+// never answers does not hold up the other requests). It knows nothing of requests, responses or
+// the main thread: results go to the callback on the worker. No curl type appears in this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/services/HttpClient.h"
+
+namespace engine {
+
+struct HttpExchange {
+    std::uint64_t id = 0;
+    std::string url;
+    HttpClientOptions options;
+};
+
+struct HttpExchangeResult {
+    bool completed = false;  // a reply came and was received whole (any status)
+    long status = 0;
+    std::vector<char> body;
+    std::string error;
+};
+
+class CurlTransport {
+public:
+    // Called on the worker thread, once per submitted exchange that is not abandoned by stop().
+    using Done = std::function<void(std::uint64_t id, HttpExchangeResult result)>;
+
+    explicit CurlTransport(Done done);
+    ~CurlTransport();  // stop()
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    // Any thread. Starts the worker at the first call.
+    void submit(HttpExchange exchange);
+    // Wakes the worker, abandons the exchanges in flight and joins it. Idempotent.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/services/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/services/Files.h"
+
+namespace engine {
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/marovane-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_path = m_dir + "/" + SettingsStore::kFileName;
+        m_previousSink = setLogSink([this](LogLevel, const std::string& line) { m_lines.push_back(line); });
+    }
+    void TearDown() override {
+        setLogSink(m_previousSink);
+        std::filesystem::remove_all(m_dir);
+    }
+    void writeRaw(const std::string& bytes) {
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    std::string m_dir;
+    std::string m_path;
+    std::vector<std::string> m_lines;
+    LogSink m_previousSink;
+};
+
+TEST_F(SettingsStoreTest, AbsentKeysReadAsTheDefaultAndWritesReadBackAtOnce) {
+    SettingsStore store(m_path);
+    EXPECT_EQ(store.getInt("FIRSTFLG", 0), 0);
+    EXPECT_EQ(store.getInt("FIRSTFLG", 5), 5);
+    store.setInt("FIRSTFLG", 1);
+    EXPECT_EQ(store.getInt("FIRSTFLG", 0), 1);
+    EXPECT_TRUE(m_lines.empty()) << "a missing file is a first run, not damage";
+}
+
+TEST_F(SettingsStoreTest, AnyThirtyTwoBitValueSurvivesAFlushIntoANewProcess) {
+    const std::vector<std::int32_t> values = {0, 1, -1, 4, 5, 1000, INT32_MAX, INT32_MIN, INT32_MIN + 1, 123456789};
+    {
+        SettingsStore store(m_path);
+        for (std::size_t i = 0; i < values.size(); ++i) store.setInt("KEY" + std::to_string(i), values[i]);
+        store.setInt("REVIEWCNT", 4);
+        store.setInt("odd key=with\nbytes%", -7);
+        ASSERT_TRUE(store.flush());
+    }
+    SettingsStore reread(m_path);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i]);
+        EXPECT_EQ(reread.getInt("KEY" + std::to_string(i), 42), values[i]);
+    }
+    EXPECT_EQ(reread.getInt("REVIEWCNT", 0), 4);
+    EXPECT_EQ(reread.getInt("odd key=with\nbytes%", 0), -7);
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(SettingsStoreTest, UnflushedValuesAreNotStored) {
+    {
+        SettingsStore store(m_path);
+        store.setInt("SYOKAI", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("FIRSTFLG", 1);  // a process that ends before the flush stores nothing
+    }
+    SettingsStore reread(m_path);
+    EXPECT_EQ(reread.getInt("SYOKAI", 0), 1);
+    EXPECT_EQ(reread.getInt("FIRSTFLG", 0), 0);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileReadsAsDefaultsWithOneLogLineAndTheNextFlushReplacesIt) {
+    const std::string good = formatSettingsFile({{"FIRSTFLG", 1}, {"SOUNDFLG", 1}});
+    std::string flipped = good;
+    flipped[flipped.find("=1") + 1] = '7';  // bit rot in a value: the checksum no longer matches
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "\x01\x02garbage\xff\n"},
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"no checksum", good.substr(0, good.find("checksum"))},
+        {"checksum mismatch", flipped},
+        {"trailing bytes", good + "x"},
+        {"value out of range", "marovane-settings 1\nA=2147483648\nchecksum 00000000\n"},
+        {"NUL bytes", std::string("marovane-settings 1\nA=1\0\n", 25)},
+        {"too big", std::string(kSettingsFileMaxBytes + 10, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.bytes);
+        m_lines.clear();
+        SettingsStore store(m_path);
+        EXPECT_EQ(store.getInt("FIRSTFLG", 0), 0);
+        EXPECT_EQ(store.getInt("SOUNDFLG", 0), 0);
+        ASSERT_EQ(m_lines.size(), 1u);
+        EXPECT_NE(m_lines[0].find("damaged"), std::string::npos) << m_lines[0];
+
+        store.setInt("SOUNDFLG", 1);
+        ASSERT_TRUE(store.flush());
+        const auto stored = SettingsStore::readFile(m_path);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(*stored, (SettingsValues{{"SOUNDFLG", 1}}));
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableOrUnwritablePlacesFallBackWithALogLine) {
+    std::filesystem::create_directory(m_path);  // a folder where the file should be
+    SettingsStore store(m_path);
+    EXPECT_EQ(store.getInt("FIRSTFLG", 0), 0);
+    EXPECT_EQ(m_lines.size(), 1u);
+    store.setInt("FIRSTFLG", 1);
+    m_lines.clear();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(store.getInt("FIRSTFLG", 0), 1) << "the value stays in memory";
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, SeedStartsFromChosenStoredValues) {
+    SettingsStore store(m_path);
+    ASSERT_TRUE(store.seed({{"REVIEWCNT", 3}, {"REVIEWNO", 0}}));
+    EXPECT_EQ(store.getInt("REVIEWCNT", 0), 3);
+    EXPECT_EQ(SettingsStore::readFile(m_path), (SettingsValues{{"REVIEWCNT", 3}, {"REVIEWNO", 0}}));
+    EXPECT_EQ(store.flushCount(), 1);
+}
+
+TEST_F(SettingsStoreTest, SharedStoreFollowsTheWritableFolderWhenReopened) {
+    const std::string previous = Files::shared().writableDir();
+    Files::shared().setWritableDir(m_dir);
+    SettingsStore::shared().openInWritableDir();
+    EXPECT_EQ(SettingsStore::shared().filePath(), m_path);
+    SettingsStore::shared().setInt("SYOKAI", 1);
+    ASSERT_TRUE(SettingsStore::shared().flush());
+    EXPECT_EQ(SettingsStore::readFile(m_path), (SettingsValues{{"SYOKAI", 1}}));
+    Files::shared().setWritableDir(previous);
+    SettingsStore::shared().openInWritableDir();
+}
+
+// A process killed at any moment of a flush leaves the old or the new values, never a mix.
+TEST_F(SettingsStoreTest, SurvivesAProcessKilledDuringAFlush) {
+    constexpr int kKeys = 3000;  // a file of about 50 KB, so that kills land inside writes
+    auto valuesFor = [](std::int32_t generation) {
+        SettingsValues values;
+        for (int k = 0; k < kKeys; ++k) values["K" + std::to_string(k)] = generation * 100000 + k;
+        return values;
+    };
+    {
+        SettingsStore store(m_path);
+        ASSERT_TRUE(store.seed(valuesFor(0)));
+    }
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child flushes generation after generation until it is killed. No logging, no
+            // gtest: only the store and raw writes.
+            close(ready[0]);
+            SettingsStore store(m_path);
+            if (write(ready[1], "r", 1) != 1) _exit(2);
+            for (std::int32_t generation = 1;; ++generation) {
+                for (int k = 0; k < kKeys; ++k) store.setInt("K" + std::to_string(k), generation * 100000 + k);
+                if (!store.flush()) _exit(3);
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(1000 + round * 1700));  // a different moment each round
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+
+        m_lines.clear();
+        SettingsStore reread(m_path);
+        EXPECT_TRUE(m_lines.empty()) << m_lines.front();
+        const std::int32_t generation = reread.getInt("K0", -1) / 100000;
+        ASSERT_GE(generation, 0);
+        EXPECT_EQ(reread.values(), valuesFor(generation));
+    }
+}
+
+}  // namespace
+}  // namespace engine
