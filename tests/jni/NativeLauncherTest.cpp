@@ -36,12 +36,12 @@ protected:
 };
 
 // Japanese text in UTF-8 and the UTF-16 the Java side must receive.
-const char* const kShareText = u8"おっさんが空を飛ぶ！ https://example.com/a?b=1&c=2\n";
+const char* const kShareText = "おっさんが空を飛ぶ！ https://example.com/a?b=1&c=2\n";
 const char16_t* const kShareText16 = u"おっさんが空を飛ぶ！ https://example.com/a?b=1&c=2\n";
 
 TEST_F(NativeLauncherTest, OpenUrlReachesJavaUnchangedAndLogsFinish) {
     LogCapture log;
-    EXPECT_TRUE(NativeLauncher::openURL(u8"https://example.com/店?q=空"));
+    EXPECT_TRUE(NativeLauncher::openURL("https://example.com/店?q=空"));
     const auto calls = testjvm::takeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], u"onOpenURL|https://example.com/店?q=空");
@@ -123,6 +123,7 @@ TEST_F(NativeLauncherTest, OutsideBytesNeverReachJavaAsBrokenStrings) {
 TEST_F(NativeLauncherTest, ManyCallsFromTheMainThreadLeakNoLocalReferences) {
     // -Xcheck:jni reports a thread whose local references outgrow their capacity on standard
     // output; the main thread never returns to Java, so a leaked reference would pile up here.
+    LogCapture quiet;
     std::fflush(stdout);
     char path[] = "/tmp/marovane-jni-XXXXXX";
     const int fd = mkstemp(path);

@@ -45,6 +45,11 @@ std::vector<std::u16string> takeCalls() {
     jclass activity = env->FindClass("net/kolvanteri/marovane/AppActivity");
     jmethodID take = env->GetStaticMethodID(activity, "takeCalls", "()[Ljava/lang/String;");
     auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(activity, take));
+    if (env->ExceptionCheck() || array == nullptr) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "takeCalls threw";
+        return out;
+    }
     const jsize n = env->GetArrayLength(array);
     for (jsize i = 0; i < n; ++i) {
         auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
