@@ -1,0 +1,117 @@
+#include "engine/media/Font.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/media/FontCache.h"
+#include "engine/services/Files.h"
+#include "tests/engine/media/FontFixtures.h"
+#include "tests/engine/media/LogCapture.h"
+#include "tests/engine/media/MediaTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::kMinchoPath;
+using test::kProportionalMinchoPath;
+using test::readBytes;
+using test::writeBytes;
+
+// Mixed widths: full-width kana and kanji, ASCII digits and letters.
+const std::string kMixed = "12OK\xE3\x81\x82\xE9\xAB\x98iW";  // "12OKあ高iW"
+
+class FontTest : public test::MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        FontCache::shared().clear();
+    }
+    void TearDown() override {
+        FontCache::shared().clear();
+        MediaTest::TearDown();
+    }
+};
+
+// SDL_ttf measured directly, at the pixel size the engine must use.
+int referenceWidth(const std::string& path, int pixelSize, const std::string& text) {
+    if (TTF_WasInit() == 0) {
+        EXPECT_EQ(TTF_Init(), 0);
+    }
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    EXPECT_NE(font, nullptr) << path;
+    if (font == nullptr) return -1;
+    int w = 0;
+    int h = 0;
+    EXPECT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
+    TTF_CloseFont(font);
+    return w;
+}
+
+TEST_F(FontTest, RasterisesAtTwoPixelsPerPointWithTheFontsOwnMetrics) {
+    FontCache& cache = FontCache::shared();
+    Font* font = cache.font(kMinchoPath, 28);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->pixelSize(), 56);
+    EXPECT_EQ(font->lineWidthPixels(kMixed), referenceWidth(kMinchoPath, 56, kMixed));
+    EXPECT_FLOAT_EQ(font->lineWidthPoints(kMixed), static_cast<float>(referenceWidth(kMinchoPath, 56, kMixed)) / 2);
+    // The game's font has a line skip of exactly one em: 28 points a line at size 28.
+    EXPECT_FLOAT_EQ(font->lineHeightPoints(), 28.0f);
+    EXPECT_LE(font->lineHeightPoints(), 28.0f * Font::kMaxLineHeightEm);
+}
+
+TEST_F(FontTest, CacheSharesOneFacePerFileAndSize) {
+    FontCache& cache = FontCache::shared();
+    Font* a = cache.font(kMinchoPath, 25);
+    EXPECT_EQ(cache.font(kMinchoPath, 25), a);
+    Font* b = cache.font(kMinchoPath, 70);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b->pixelSize(), 140);
+    EXPECT_EQ(cache.openCount(), 2);
+}
+
+TEST_F(FontTest, MissingOrBrokenFontGivesNullAndOneLogLineNamingThePath) {
+    writeBytes(path("broken.ttc"), std::vector<std::uint8_t>(2000, 0x5A));
+    for (const std::string& name : {std::string("missing.ttf"), std::string("broken.ttc")}) {
+        SCOPED_TRACE(name);
+        test::LogCapture log;
+        EXPECT_EQ(FontCache::shared().font(path(name), 28), nullptr);
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(name), std::string::npos) << log.warnings()[0];
+    }
+}
+
+TEST_F(FontTest, OpensFaceZeroOfACollectionOrAPlainFontUnderTheCollectionsName) {
+    // Under the resource name the game uses, three kinds of file; face 0 is always the one used.
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string faceZero;
+    };
+    const std::vector<Case> cases = {
+        {"plain font", readBytes(kMinchoPath), kMinchoPath},
+        {"collection of one", test::makeCollection({kMinchoPath}), kMinchoPath},
+        {"collection of two", test::makeCollection({kProportionalMinchoPath, kMinchoPath}), kProportionalMinchoPath},
+    };
+    struct ResourceDirGuard {
+        std::string previous = Files::shared().resourceDir();
+        ~ResourceDirGuard() { Files::shared().setResourceDir(previous); }
+    } guard;
+    Files::shared().setResourceDir(path("resources"));
+    std::filesystem::create_directories(path("resources/Font"));
+    const std::string sample = "iiiWWW\xE3\x81\x82";  // the two faces differ in the Latin widths
+    ASSERT_NE(referenceWidth(kMinchoPath, 56, sample), referenceWidth(kProportionalMinchoPath, 56, sample));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontCache::shared().clear();
+        writeBytes(path("resources/Font/HGRME.TTC"), c.bytes);
+        Font* font = FontCache::shared().font("Font/HGRME.TTC", 28);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->lineWidthPixels(sample), referenceWidth(c.faceZero, 56, sample));
+    }
+}
+
+}  // namespace
+}  // namespace engine
