@@ -4,18 +4,18 @@
 #include "game/state/StorySentences.h"
 
 const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
-    // 0: birth, winter 1968
+    // 0: his birth in the winter of 1968, as his late grandmother told it
     "1968年、冬",
     "俺は生まれた",
     "雪の朝だった",
     "父は泣いて喜び",
     "母は俺を抱いて",
     "いつまでも笑っていたと",
-    "ふたりとも若くて",
+    "二人とも若くて",
     "家は貧しかったが",
     "幸せな冬だったと",
     "死んだばーちゃんに聞いた",
-    // 10: first steps at ten months
+    // 10: his first steps, at ten months
     "10ヶ月で歩いた",
     "父の手を離し",
     "ゆっくり三歩",
@@ -23,10 +23,10 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "でも泣かずに",
     "すぐに立った",
     "母が手をたたき",
-    "父は俺を呼んで",
+    "父は俺を抱き上げ",
     "笑った",
     "それが最初の一歩だ",
-    // 20: first word: dad
+    // 20: the day he first called his father dad, and the party for the neighbours
     "初めての言葉は",
     "パパだった",
     "ママより先に呼ばれた父は",
@@ -37,18 +37,18 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "パパと言わせた",
     "みんな笑っていた",
     "俺だけ覚えていない",
-    // 30: third birthday, the panda ride
+    // 30: his third birthday at the amusement park, and the panda ride
     "3歳の誕生日",
     "遊園地に行った",
     "入口のそばにいたのは",
-    "硬貨で動く",
+    "十円で動く",
     "パンダの乗り物だ",
     "俺はそれが",
     "大好きだった",
     "降りようとしなかった",
     "父に降ろされて",
     "帰り道ずっと泣いていた",
-    // 40: the night before kindergarten
+    // 40: the night before kindergarten: his mother's lullaby, and his apology to her
     "明日から幼稚園という夜",
     "ねむれない俺に",
     "母が歌ってくれた",
@@ -60,7 +60,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "ごめん",
     "ごめんな母さん",
 
-    // 50: friends, then and now
+    // 50: a child's open friendships against a grown man's caution
     "子供の頃",
     "誰とでも友達になれた",
     "名も知らずに",
@@ -71,10 +71,10 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "声をかけるのが",
     "怖くなる",
     "いつからだろう",
-    // 60: school entrance, the satchel
+    // 60: school entrance and the new satchel
     "小学校の入学式",
     "新しいランドセルは",
-    "父が無理をして買った",
+    "父が無理して買った",
     "ぴかぴかで",
     "重かった",
     "鏡の前で",
@@ -82,7 +82,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "母が写真を撮った",
     "桜が咲いていた",
     "俺は胸を張って歩いた",
-    // 70: falling behind
+    // 70: falling behind in study and sport
     "二年生になると",
     "勉強が分からなくなった",
     "かけっこはびりで",
@@ -93,7 +93,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "自信がなくなって",
     "下を向いて歩く",
     "子供になった",
-    // 80: the first fight
+    // 80: his first fight, and his tears at his mother's side
     "四年生の夏",
     "俺をばかにする奴がいた",
     "のろまと言われ",
@@ -104,7 +104,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "何も言えずに",
     "母の隣で",
     "声を上げて泣いた",
-    // 90: the letter to the future
+    // 90: the letter to his future self, buried in fifth grade, and his apology to the boy
     "5年生の秋",
     "未来の自分に",
     "手紙を書いた",
@@ -116,7 +116,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "そう書いたと思う",
     "ごめんな昔の俺",
 
-    // 100: first love
+    // 100: a first love that comes to nothing
     "中学に入って",
     "好きな子ができた",
     "隣の席の子だ",
@@ -127,7 +127,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "何も言えないまま",
     "その子は転校した",
     "初恋なんて・・・",
-    // 110: the baseball club
+    // 110: the baseball club: errors, and a scolding every day
     "野球部に入った",
     "ボールが怖かった",
     "守っていると",
@@ -138,7 +138,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "毎日毎日",
     "しかられた",
     "でもやめなかった",
-    // 120: the first pay
+    // 120: a part-time job and his first pay
     "高校に入って",
     "バイトを始めた",
     "コンビニで働いた",
@@ -149,7 +149,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "封筒には",
     "3万円入っていた",
     "少ないけど自分の金だ",
-    // 130: the games
+    // 130: video games bought with the pay, and his parents' scolding
     "給料で",
     "テレビにつなぐ",
     "ゲーム機を買った",
@@ -160,9 +160,9 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "父にも母にも",
     "毎日毎日",
     "ゲームのことで怒られた",
-    // 140: few friends
+    // 140: the end of high school, with hardly a friend
     "高校の3年間で",
-    "友達はできなかった",
+    "友達はほとんどできず",
     "昼休みは",
     "ひとりで弁当を食べた",
     "卒業式の日",
@@ -172,7 +172,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "ふり返らなかった",
     "それで高校は終わった",
 
-    // 150: the jazz club
+    // 150: the jazz club, and a second love for a student a year ahead
     "大学に入って",
     "ひとりはもう嫌で",
     "勇気を出して",
@@ -183,7 +183,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "ピアノを弾く人で",
     "1つ上の先輩だった",
     "俺はすぐ好きになった",
-    // 160: the confession
+    // 160: his confession accepted: his first girlfriend
     "夏の合宿の夜",
     "思い切って",
     "好きだと言った",
@@ -194,7 +194,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "帰り道は",
     "手をつないだ",
     "世界がまぶしく見えた",
-    // 170: rejected
+    // 170: one rejection after another in his final year
     "4年生の春から",
     "色々な会社を回ったが",
     "どこでも",
@@ -205,7 +205,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "お前なんかいらないと",
     "言われた気がした",
     "彼女には言えなかった",
-    // 180: bluster, and her leaving
+    // 180: his bluster, and her leaving him
     "彼女の前では",
     "強がってばかりいた",
     "俺ならだいじょうぶとか",
@@ -216,7 +216,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "冬のある日",
     "久々に会った喫茶店で",
     "別れようと言われた",
-    // 190: the offer, mother's tears
+    // 190: the offer after some fifty companies, and his mother's tears on the telephone
     "50社近く落ちて",
     "やっと一つ",
     "営業の仕事で",
@@ -228,7 +228,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "声をつまらせて泣いていた",
     "よかったと繰り返した",
 
-    // 200: the first job
+    // 200: his first job: confidence without ground, failure after failure
     "春から",
     "ネクタイをしめて",
     "営業マンになった",
@@ -239,7 +239,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "頭を下げるのが",
     "俺の仕事になった",
     "ミスばかりの一年だった",
-    // 210: the colleague
+    // 210: the colleague of his age who succeeds where he fails
     "同期の男がいた",
     "同じ歳で",
     "同じ大学を出た奴だ",
@@ -250,7 +250,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "俺を見もしない",
     "隣の机で",
     "俺はみじめだった",
-    // 220: quitting
+    // 220: running away from it: quitting, and another job
     "三年目の冬",
     "逃げるしかないと思った",
     "辞表を出した日",
@@ -261,7 +261,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "給料は下がったが",
     "もう比べる相手はいない",
     "少し楽になった",
-    // 230: meeting her
+    // 230: meeting the woman who becomes his wife
     "その会社に",
     "経理の女の人がいた",
     "静かに笑う人で",
@@ -270,12 +270,12 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "ある雨の日",
     "傘を貸したのが始まりで",
     "初めて2人で出かけた",
-    "話すのが楽しくて",
+    "話すと楽しくて",
     "時間を忘れた",
-    // 240: the wedding
+    // 240: the wedding at 28, and the happiest days
     "28の時",
     "彼女と結婚した",
-    "小さな式だった",
+    "小さな式だったが",
     "父も母も泣いていた",
     "狭い部屋で",
     "二人の暮らしが始まった",
@@ -284,7 +284,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "あの頃が一番",
     "幸せだったと思う",
 
-    // 250: the call
+    // 250: his wife's call with the news, while the company struggles
     "会社の業績が",
     "かたむき始めた頃",
     "仕事中に電話が来た",
@@ -295,7 +295,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "会社のことより",
     "父親に",
     "なれるのがうれしかった",
-    // 260: the son, the house
+    // 260: his son's birth, and a house bought beyond his means
     "冬の初めに",
     "息子が生まれた",
     "小さな手で",
@@ -306,7 +306,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "マイホームを買った",
     "庭のある家だ",
     "妻はそこに花を植えた",
-    // 270: the park again
+    // 270: the amusement park again: his son on the panda, his parents understood
     "息子が三歳になった日",
     "あの遊園地に行った",
     "色あせたパンダがまだいた",
@@ -317,7 +317,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "やっと分かった",
     "あの日の父と母も",
     "こんな気持ちだったんだな",
-    // 280: the recession
+    // 280: the recession: falling pay, a loan he cannot meet
     "景気が悪くなり",
     "給料は減り",
     "賞与も出ない",
@@ -328,7 +328,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "家のローンが払えない",
     "夜中にひとりで",
     "通帳を見ていた",
-    // 290: parents
+    // 290: his parents killed by a drunk driver's truck; his will to live fading
     "忘れもしない",
     "あの年の秋",
     "仕事中に訃報が届いた",
@@ -340,18 +340,18 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "生きる力が",
     "少しずつ消えていった",
 
-    // 300: bankruptcy
+    // 300: the company's bankruptcy
     "次の年の春",
     "会社が倒産した",
     "朝出社すると",
-    "入口に紙が",
+    "玄関に紙が",
     "一枚張ってあった",
     "社長は夜逃げしていた",
     "俺たちは誰も何も言えずに",
     "ただ立っていた",
     "十年勤めた会社の",
     "最後の日だった",
-    // 310: no work, drinking
+    // 310: no work at his age, drink, and his family turning away
     "仕事を探した",
     "この歳の男を",
     "雇う会社はない",
@@ -362,7 +362,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "妻は口をきかず",
     "息子は俺を避けた",
     "目も合わせない",
-    // 320: the letter remembered
+    // 320: the buried letter remembered on a walk
     "ある日散歩をしていて",
     "昔通った小学校の前に来た",
     "校庭の隅を見て",
@@ -373,7 +373,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "人を助けているはず",
     "涙が止まらなかった",
     "ひとりで泣いた",
-    // 330: silence
+    // 330: the last money gone, and the silent house
     "貯金が底をついた",
     "財布には",
     "小銭だけ",
@@ -384,7 +384,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
     "俺はここにいるのに",
     "誰にも見えていない",
     "まるで幽霊だ",
-    // 340: this morning
+    // 340: this morning's decision, and a last look back
     "もう十分だ",
     "今朝、死ぬと決めた",
     "父も母ももういない",

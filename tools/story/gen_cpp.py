@@ -2,12 +2,27 @@
 """Writes game/state/StorySentences.cpp from a plain list of the 348 lines (one per line).
 
 Usage: gen_cpp.py lines.txt > game/state/StorySentences.cpp
+       gen_cpp.py --extract game/state/StorySentences.cpp > lines.txt
 Each episode of ten lines gets a short comment naming its scene, taken from lines of the
-form '# text' in the input, which precede the episode they describe.
+form '# text' in the input, which precede the episode they describe. --extract turns the
+table back into such a list, so that the .cpp stays the one copy of the text.
 """
+import re
 import sys
 
+def extract(path):
+    for raw in open(path, encoding='utf-8'):
+        note = re.match(r'\s*// \d+: (.*)$', raw)
+        entry = re.match(r'\s*"((?:[^"\\]|\\.)*)",$', raw.rstrip('\n'))
+        if note:
+            print('# ' + note.group(1))
+        elif entry:
+            print(entry.group(1))
+
 def main():
+    if sys.argv[1] == '--extract':
+        extract(sys.argv[2])
+        return
     entries, notes = [], {}
     with open(sys.argv[1], encoding='utf-8') as f:
         for raw in f:
