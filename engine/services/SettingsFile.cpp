@@ -82,10 +82,14 @@ std::string formatSettingsFile(const SettingsValues& values) {
         text += std::to_string(value);
         text += '\n';
     }
-    char line[32];
-    std::snprintf(line, sizeof line, "checksum %08x\n", checksum(text));
-    text += line;
+    text += settingsChecksumLine(text);
     return text;
+}
+
+std::string settingsChecksumLine(std::string_view body) {
+    char line[32];
+    std::snprintf(line, sizeof line, "checksum %08x\n", checksum(body));
+    return line;
 }
 
 std::optional<SettingsValues> parseSettingsFile(std::string_view bytes) {

@@ -17,6 +17,8 @@ using SettingsValues = std::map<std::string, std::int32_t>;
 inline constexpr std::size_t kSettingsFileMaxBytes = 1 << 20;
 
 std::string formatSettingsFile(const SettingsValues& values);
+// The checksum line that closes a file whose earlier lines are `body` (with its line feed).
+std::string settingsChecksumLine(std::string_view body);
 // std::nullopt for a damaged file; never throws, never reads past the view.
 std::optional<SettingsValues> parseSettingsFile(std::string_view bytes);
 
