@@ -1,0 +1,5 @@
+#include "game/shell/OpningMovie.h"
+
+#include "engine/scene/Scene.h"
+
+engine::Scene* OpningMovie::createScene() { return engine::Scene::create(); }
