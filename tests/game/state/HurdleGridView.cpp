@@ -11,7 +11,7 @@ std::ostream& operator<<(std::ostream& out, const Pos& pos) {
     return out << '(' << pos.row << ", " << pos.column << ')';
 }
 
-std::ostream& operator<<(std::ostream& out, const Run& run) {
+std::ostream& operator<<(std::ostream& out, const FreeRun& run) {
     return out << run.from << '-' << run.to;
 }
 
@@ -118,8 +118,8 @@ std::string rowText(const Grid& grid, int row) {
     return text;
 }
 
-std::vector<Run> freeRuns(const Grid& grid, int row) {
-    std::vector<Run> runs;
+std::vector<FreeRun> freeRuns(const Grid& grid, int row) {
+    std::vector<FreeRun> runs;
     int c = 0;
     while (c < kColumns) {
         if (grid.cells[row][c] != 0) {
@@ -137,7 +137,7 @@ std::vector<Run> freeRuns(const Grid& grid, int row) {
 
 int longestFreeRun(const Grid& grid, int row) {
     int longest = 0;
-    for (const Run& run : freeRuns(grid, row)) {
+    for (const FreeRun& run : freeRuns(grid, row)) {
         longest = std::max(longest, run.length());
     }
     return longest;

@@ -31,13 +31,13 @@ struct Pos {
 std::ostream& operator<<(std::ostream& out, const Pos& pos);
 
 // A free run of one row: columns from..to inclusive.
-struct Run {
+struct FreeRun {
     int from;
     int to;
     int length() const { return to - from + 1; }
-    bool operator==(const Run&) const = default;
+    bool operator==(const FreeRun&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Run& run);
+std::ostream& operator<<(std::ostream& out, const FreeRun& run);
 
 // The grid of the shared table at [stage][section].
 Grid tableGrid(int stage, int section);
@@ -55,7 +55,7 @@ bool isEmpty(const Grid& grid);
 std::vector<Pos> flames(const Grid& grid);          // bottom row first, left first
 std::vector<int> flameRows(const Grid& grid);       // ascending
 std::string rowText(const Grid& grid, int row);     // "X..X...X.X.."
-std::vector<Run> freeRuns(const Grid& grid, int row);
+std::vector<FreeRun> freeRuns(const Grid& grid, int row);
 int longestFreeRun(const Grid& grid, int row);
 bool hasTwoAdjacentFree(const Grid& grid, int row);
 
