@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -97,16 +98,12 @@ TEST_F(TextLayoutTest, BoxedTextIsTheBoxAndAlignsInIt) {
 TEST_F(TextLayoutTest, FiftyTwoLinesAtSizeTwentyFiveFitTheEndingBox) {
     // 14 lines of text and 51 breaks, mostly in runs, as in the closing credits.
     std::string text;
-    int breaks = 0;
     for (int line = 0; line < 14; ++line) {
         text += repeat(kA, 15);
-        const int run = line == 13 ? 0 : (line % 2 == 0 ? 4 : 4);
-        for (int i = 0; i < run && breaks < 51; ++i, ++breaks) text += "\n";
+        if (line < 12) text += "\n\n\n\n";
+        if (line == 12) text += "\n\n\n";
     }
-    while (breaks < 51) {
-        text += "\n";
-        ++breaks;
-    }
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 51);
     const TextLayout layout = layoutText(font(25), text, Size(480, 1402), TextHAlign::Center, TextVAlign::Center);
     ASSERT_EQ(layout.lines.size(), 52u);
     EXPECT_EQ(layout.contentSize, Size(480, 1402));
