@@ -68,17 +68,29 @@ SettingsStore& SettingsStore::shared() {
         s.openInWritableDir();
         return s;
     }();
+    if (store.m_followsWritableDir) {
+        std::string path = Files::shared().writableDir() + kFileName;
+        if (path != store.m_filePath) {
+            store.m_filePath = std::move(path);
+            store.load();
+        }
+    }
     return store;
 }
 
 SettingsStore::SettingsStore(std::string filePath) { open(std::move(filePath)); }
 
 void SettingsStore::open(std::string filePath) {
+    m_followsWritableDir = false;
     m_filePath = std::move(filePath);
     load();
 }
 
-void SettingsStore::openInWritableDir() { open(Files::shared().writableDir() + kFileName); }
+void SettingsStore::openInWritableDir() {
+    m_filePath = Files::shared().writableDir() + kFileName;
+    m_followsWritableDir = true;
+    load();
+}
 
 void SettingsStore::load() {
     m_values.clear();

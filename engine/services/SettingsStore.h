@@ -16,14 +16,15 @@ class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.txt";
 
-    // Bound at first use to kFileName in Files::shared().writableDir(); open() rebinds it.
+    // The store of kFileName in Files::shared().writableDir(): when the writable folder moves
+    // (each test gets its own), the next shared() reads the file there. open() pins another file.
     static SettingsStore& shared();
 
     // Reads the file at once; a missing file is an empty store (no log line).
     explicit SettingsStore(std::string filePath);
     // Binds the store to another file and reads it; unflushed values are dropped.
     void open(std::string filePath);
-    // open() on kFileName in the writable folder as it is now (after a test moved it).
+    // Back to following the writable folder (see shared()), read at once.
     void openInWritableDir();
     const std::string& filePath() const { return m_filePath; }
 
@@ -47,6 +48,7 @@ private:
     void load();
 
     std::string m_filePath;
+    bool m_followsWritableDir = false;
     SettingsValues m_values;
     int m_flushCount = 0;
 };

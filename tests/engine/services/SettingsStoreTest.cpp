@@ -139,14 +139,27 @@ TEST_F(SettingsStoreTest, SeedStartsFromChosenStoredValues) {
     EXPECT_EQ(store.flushCount(), 1);
 }
 
-TEST_F(SettingsStoreTest, SharedStoreFollowsTheWritableFolderWhenReopened) {
+TEST_F(SettingsStoreTest, SharedStoreFollowsTheWritableFolder) {
     const std::string previous = Files::shared().writableDir();
-    Files::shared().setWritableDir(m_dir);
-    SettingsStore::shared().openInWritableDir();
-    EXPECT_EQ(SettingsStore::shared().filePath(), m_path);
+    const std::string first = m_dir + "/first/";
+    const std::string second = m_dir + "/second/";
+    Files::shared().setWritableDir(first);
     SettingsStore::shared().setInt("SYOKAI", 1);
     ASSERT_TRUE(SettingsStore::shared().flush());
-    EXPECT_EQ(SettingsStore::readFile(m_path), (SettingsValues{{"SYOKAI", 1}}));
+    EXPECT_EQ(SettingsStore::readFile(first + SettingsStore::kFileName), (SettingsValues{{"SYOKAI", 1}}));
+
+    Files::shared().setWritableDir(second);  // a new folder: a fresh store, nothing carried over
+    EXPECT_EQ(SettingsStore::shared().filePath(), second + SettingsStore::kFileName);
+    EXPECT_EQ(SettingsStore::shared().getInt("SYOKAI", 0), 0);
+
+    Files::shared().setWritableDir(first);  // and back: what was flushed there
+    EXPECT_EQ(SettingsStore::shared().getInt("SYOKAI", 0), 1);
+
+    SettingsStore::shared().open(m_path);  // pinned: the folder no longer matters
+    Files::shared().setWritableDir(second);
+    EXPECT_EQ(SettingsStore::shared().filePath(), m_path);
+    EXPECT_TRUE(m_lines.empty());
+
     Files::shared().setWritableDir(previous);
     SettingsStore::shared().openInWritableDir();
 }
