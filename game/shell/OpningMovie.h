@@ -1,12 +1,31 @@
-// Stand-in for the opening story until the scene itself is built: an empty scene.
+// The opening story of the first launch: nine pictures fade in and out one after another over
+// the opening music; at the end "FIRSTFLG" is stored as 1 and the scene fades to the title.
+// No touch handling: the story cannot be skipped.
 #pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 class Scene;
-}
+class Sprite;
+}  // namespace engine
 
-class OpningMovie {
+class OpningMovie : public engine::Layer {
 public:
-    OpningMovie() = delete;
+    static constexpr int kPictureCount = 9;
+
     static engine::Scene* createScene();
+    static OpningMovie* create();
+
+    ~OpningMovie() override;
+    void onEnter() override;
+    void update(float dt) override;
+    bool init() override;
+
+    engine::Size m_visibleSize;
+    engine::Sprite* m_picture;
+    bool m_isPictureReady[kPictureCount];
+    int m_index;
+    bool m_isFinished;
 };
