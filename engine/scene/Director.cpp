@@ -14,7 +14,13 @@
 namespace engine {
 namespace {
 
-constexpr float kDesignWidth = 480.0f;
+// Drops the director's hold at the end of the frame (the deferred-release step), so nothing that
+// still runs in this frame can see the scene destroyed under it.
+void releaseAtFrameEnd(RefPtr<Scene> scene) {
+    if (!scene) return;
+    scene->retain();
+    scene->autorelease();
+}
 
 template <class Fn>
 void walk(Node* node, const Fn& fn) {
@@ -58,9 +64,8 @@ Size Director::visibleSize() const {
 }
 
 float Director::pixelsPerPoint() const {
-    if (!m_view) return 1.0f;
-    const float width = m_hasDesignResolution ? m_designSize.width : kDesignWidth;
-    return m_hasDesignResolution ? static_cast<float>(m_view->surfaceWidthPixels()) / width : 1.0f;
+    if (!m_view || !m_hasDesignResolution || !(m_designSize.width > 0.0f)) return 1.0f;
+    return static_cast<float>(m_view->surfaceWidthPixels()) / m_designSize.width;
 }
 
 Vec2 Director::viewToDesign(const Vec2& surfacePixels) const {
@@ -120,6 +125,7 @@ void Director::request(Scene* scene, bool fade, float seconds) {
         // Superseded: it never enters; its queued actions and closures go now.
         RefPtr<Scene> superseded = std::move(m_pending);
         superseded->cleanup();
+        releaseAtFrameEnd(std::move(superseded));
     }
     m_pending = scene;
     m_pendingIsFade = fade;
@@ -159,6 +165,7 @@ void Director::stepFrame() {
     ++m_frameIndex;
     const double dt = m_zeroNextFrame ? 0.0 : m_frameInterval;
     m_zeroNextFrame = false;
+    m_lastDelta = dt;
 
     m_phase = Phase::Touches;
     dispatchTouches();
@@ -213,6 +220,7 @@ void Director::finishFade() {
     m_fadeClock = 0.0;
     if (outgoing->isRunning()) outgoing->onExit();
     outgoing->cleanup();
+    releaseAtFrameEnd(std::move(outgoing));
 }
 
 void Director::applySceneChanges() {
@@ -229,6 +237,7 @@ void Director::applySceneChanges() {
     } else if (RefPtr<Scene> outgoing = std::move(m_running)) {
         if (outgoing->isRunning()) outgoing->onExit();
         outgoing->cleanup();
+        releaseAtFrameEnd(std::move(outgoing));
     }
     m_running = incoming;
     incoming->onEnter();
@@ -287,6 +296,7 @@ void Director::reset() {
     m_loopRunning = true;
     m_zeroNextFrame = true;
     m_frameIndex = 0;
+    m_lastDelta = 0.0;
     m_renderer = nullptr;
     m_drawList->clear();
 }

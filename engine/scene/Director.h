@@ -109,6 +109,8 @@ public:
     void stepFrame();
     // Frames stepped since the last reset (stopped frames do not count).
     std::uint64_t frameCount() const { return m_frameIndex; }
+    // The dt of the current (or last) frame, in seconds.
+    double frameDelta() const { return m_lastDelta; }
 
     // Touch batches, delivered at the start of the next frame. One call is one platform event.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> touches);
@@ -162,6 +164,7 @@ private:
     bool m_loopRunning = true;
     bool m_zeroNextFrame = true;
     std::uint64_t m_frameIndex = 0;
+    double m_lastDelta = 0.0;
     Phase m_phase = Phase::Idle;
 
     Renderer* m_renderer = nullptr;
