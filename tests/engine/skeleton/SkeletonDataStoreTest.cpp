@@ -32,7 +32,7 @@ private:
 };
 
 TEST(SkeletonDataStoreTest, LoadsAFileOnceWithItsPicturesBesideIt) {
-    testing::SkeletonTestFiles files;
+    skeletontest::SkeletonTestFiles files;
     files.writeText("anim/Fire/Fire.ExportJson", fileWithArmature("StoreFire", "parts/flame.png"));
     files.writePicture("anim/Fire/parts/flame.png", 40, 60);
     SkeletonDataStore& store = SkeletonDataStore::shared();
@@ -60,7 +60,7 @@ TEST(SkeletonDataStoreTest, LoadsAFileOnceWithItsPicturesBesideIt) {
 }
 
 TEST(SkeletonDataStoreTest, RefusedFilesLoadNothingAndLogOneLine) {
-    testing::SkeletonTestFiles files;
+    skeletontest::SkeletonTestFiles files;
     files.writePicture("a.png", 2, 2);
     files.writeText("good.ExportJson", fileWithArmature("StoreTaken", "a.png"));
     ASSERT_TRUE(SkeletonDataStore::shared().loadFile("good.ExportJson"));
@@ -100,7 +100,7 @@ TEST(SkeletonDataStoreTest, RefusedFilesLoadNothingAndLogOneLine) {
 }
 
 TEST(SkeletonDataStoreTest, AMissingPartPictureStillLoadsTheData) {
-    testing::SkeletonTestFiles files;
+    skeletontest::SkeletonTestFiles files;
     files.writeText("x/X.ExportJson", fileWithArmature("StoreNoPicture", "gone.png"));
     ASSERT_TRUE(SkeletonDataStore::shared().loadFile("x/X.ExportJson"));
     auto armature = SkeletonDataStore::shared().armature("StoreNoPicture");

@@ -16,7 +16,7 @@
 #include "engine/services/Files.h"
 #include "engine/skeleton/SkeletonDataStore.h"
 
-namespace engine::testing {
+namespace engine::skeletontest {
 
 class SkeletonTestFiles {
 public:
@@ -64,4 +64,4 @@ private:
     std::string m_dir;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::skeletontest
