@@ -64,6 +64,11 @@ void CommonItem::makeHurdle(const std::int32_t* const* rows, std::int32_t sectio
     if (stage < 0 || stage >= kStageCount) {
         return;
     }
+    // A section outside the table would write past it; the build never passes one, and a stray
+    // call is dropped rather than corrupting memory.
+    if (section < 0 || section >= kSectionCount) {
+        return;
+    }
     assert(m_mySingleton != nullptr && "the shared state object stores its singleton first");
     auto& grid = m_mySingleton->m_hurdleTable[stage][section];
     for (int r = 0; r < kHurdleRowCount; ++r) {

@@ -29,7 +29,8 @@ public:
 
     // Copies one grid into m_hurdleTable[stage][section] of the instance m_mySingleton holds.
     // rows[r] points to the 12 cells of row r (row 0 at the bottom); the rows stay the caller's.
-    // A stage outside 0..6 changes nothing; the section must lie in 0..19 (the caller's duty).
+    // A stage outside 0..6 changes nothing; the build passes only sections 0..19, and a section
+    // outside them changes nothing either.
     static void makeHurdle(const std::int32_t* const* rows, std::int32_t section, std::int32_t stage);
 
     // Wall-clock seconds since 1970-01-01 00:00 UTC, with microseconds. No screen calls it.

@@ -159,6 +159,27 @@ TEST(CommonItemMakeHurdle, StageOutsideTheTableChangesNothing) {
     }
 }
 
+TEST(CommonItemMakeHurdle, SectionOutsideTheTableChangesNothing) {
+    TableGuard guard;
+    CommonItem* item = CommonItem::sharedCommonItem();
+    const std::vector<std::int32_t> before(&item->m_hurdleTable[0][0][0][0],
+                                           &item->m_hurdleTable[0][0][0][0] + 40320);
+    std::int32_t ones[kHurdleRowCount][kHurdleColumnCount];
+    for (auto& row : ones) {
+        for (std::int32_t& cell : row) {
+            cell = 1;
+        }
+    }
+    const std::int32_t* rows[kHurdleRowCount];
+    for (int r = 0; r < kHurdleRowCount; ++r) {
+        rows[r] = ones[r];
+    }
+    for (int section : {20, -1}) {
+        CommonItem::makeHurdle(rows, section, 3);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), &item->m_hurdleTable[0][0][0][0])) << section;
+    }
+}
+
 TEST(CommonItemMakeHurdle, CopiesRowIToRowIAndTouchesNoOtherGrid) {
     TableGuard guard;
     CommonItem* item = CommonItem::sharedCommonItem();
