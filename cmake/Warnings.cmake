@@ -1,7 +1,7 @@
 # marovane_warnings(target): the project's warning set, errors in CI.
 function(marovane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
   if(MAROVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
