@@ -1,0 +1,103 @@
+#include "game/shell/OpningMovie.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/media/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/shell/TitleScene.h"
+#include "game/state/CommonItem.h"
+#include "tests/game/shell/ShellTest.h"
+
+namespace {
+
+class OpningMovieTest : public ShellTest {
+protected:
+    OpningMovie* start() {
+        director().runWithScene(OpningMovie::createScene());
+        runFrames(1);  // the scene enters in this frame
+        return runningLayer<OpningMovie>();
+    }
+
+    bool shows(const OpningMovie* opening, int picture) const {
+        const std::string path = "back/Opening/" + std::to_string(picture) + ".png";
+        return opening->m_picture->texture() != nullptr &&
+               opening->m_picture->texture() == engine::TextureCache::shared().addImage(path);
+    }
+};
+
+TEST_F(OpningMovieTest, NinePicturesFadeInAndOutOnTheTimeline) {
+    OpningMovie* opening = start();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->m_picture->opacity(), 0);
+
+    // Picture k fades in from 1.5 + 6k s, is full from 3.5 + 6k to 5.5 + 6k and gone at 7.5 + 6k;
+    // each start waits for the next frame, so allow a frame per picture.
+    for (int k = 0; k < OpningMovie::kPictureCount; ++k) {
+        SCOPED_TRACE(::testing::Message() << "picture " << k);
+        const double start = 1.5 + 6.0 * k;
+        runSeconds(start + 1.0 - (director().frameCount() - 1) / 60.0);
+        EXPECT_TRUE(shows(opening, k));
+        EXPECT_GT(opening->m_picture->opacity(), 100);
+        EXPECT_LT(opening->m_picture->opacity(), 160);
+        runSeconds(2.0);  // start + 3.0: full
+        EXPECT_EQ(opening->m_picture->opacity(), 255);
+        runSeconds(3.5);  // start + 6.5: faded out
+        EXPECT_EQ(opening->m_picture->opacity(), 0);
+    }
+    EXPECT_EQ(opening->m_index, 9);
+    EXPECT_TRUE(shows(opening, 8)) << "no tenth picture is loaded";
+}
+
+TEST_F(OpningMovieTest, StoresTheFlagThenFadesToTheTitleOnce) {
+    OpningMovie* opening = start();
+    ASSERT_NE(opening, nullptr);
+    runSeconds(57.0);
+    EXPECT_EQ(flushedSetting("FIRSTFLG"), -1) << "nothing is stored before the end";
+    EXPECT_EQ(countCalls(engine::AudioCallKind::StopMusic), 0);
+
+    int fadeFrame = -1;
+    for (int frame = 0; frame < 120 && fadeFrame < 0; ++frame) {
+        runFrames(1);
+        if (director().isFading()) fadeFrame = frame;
+    }
+    ASSERT_GE(fadeFrame, 0);
+    EXPECT_EQ(flushedSetting("FIRSTFLG"), 1);
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_TITLE);
+    EXPECT_EQ(countCalls(engine::AudioCallKind::StopMusic), 1);
+    EXPECT_NE(runningLayer<TitleScene>(), nullptr);
+
+    // During the fade the opening asks for nothing more.
+    runSeconds(1.0);
+    EXPECT_FALSE(director().isFading());
+    EXPECT_EQ(countCalls(engine::AudioCallKind::StopMusic), 1);
+    EXPECT_NE(runningLayer<TitleScene>(), nullptr);
+}
+
+TEST_F(OpningMovieTest, MusicOnlyWithSoundOnAndTheStoryCannotBeSkipped) {
+    CommonItem::sharedCommonItem()->m_isSoundOff = 1;
+    OpningMovie* opening = start();
+    ASSERT_NE(opening, nullptr);
+    for (int i = 0; i < 10; ++i) tap(240.0f, 400.0f);
+    runSeconds(30.0);
+    EXPECT_NE(runningLayer<OpningMovie>(), nullptr);
+    runSeconds(29.0);
+    EXPECT_EQ(flushedSetting("FIRSTFLG"), 1);
+    for (const auto& call : audio().calls()) {
+        // The title's set-up is silent too with sound off: no audio call at all.
+        ADD_FAILURE() << "unexpected audio call " << call;
+    }
+}
+
+TEST_F(OpningMovieTest, SetUpStartsTheOpeningMusic) {
+    start();
+    std::vector<std::string> calls = audio().describedCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(audio().currentMusic(), "sound/op.ogg");
+    EXPECT_TRUE(audio().musicLoops());
+    EXPECT_FLOAT_EQ(audio().musicVolumeAtStart(), 1.0f);
+}
+
+}  // namespace
