@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libpng-dev libjpeg-dev nlohmann-json3-dev
   openjdk-17-jdk-headless
-  librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho
+  librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho fonts-dejavu-core
   python3 xvfb xauth
 )
 

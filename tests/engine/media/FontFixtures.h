@@ -1,5 +1,5 @@
 // The Japanese test fonts (Debian's IPA Mincho: ipam.ttf has full-width glyphs one em wide,
-// ipamp.ttf is its proportional twin) and a builder of TrueType collections from plain fonts.
+// ipamp.ttf is its proportional twin, DejaVu Sans a Latin font with a line skip above one em) and a builder of TrueType collections from plain fonts.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace engine::test {
 
 inline const std::string kMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 inline const std::string kProportionalMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf";
+// A font with a looser line skip than one em (Debian's fonts-dejavu-core).
+inline const std::string kLooseLineFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 inline std::uint32_t readBigEndian32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |

@@ -61,6 +61,38 @@ TEST_F(FontTest, RasterisesAtTwoPixelsPerPointWithTheFontsOwnMetrics) {
     EXPECT_LE(font->lineHeightPoints(), 28.0f * Font::kMaxLineHeightEm);
 }
 
+TEST_F(FontTest, TheGamesFontCoversTheCharactersItsTextsUse) {
+    // Digits, "O" and "K", kana, the punctuation and marks the sentences use, and kanji up to the
+    // highest code point among them; a missing glyph would show as a box.
+    const std::uint32_t codePoints[] = {'0', '9', 'O', 'K', 0x3001, 0x3005, 0x30FB, 0x30FC,
+                                        0x3042, 0x3093, 0x30A2, 0x30F3, 0x4E00, 0x9AD8};
+    if (TTF_WasInit() == 0) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
+    TTF_Font* font = TTF_OpenFontIndex(kMinchoPath.c_str(), 56, 0);
+    ASSERT_NE(font, nullptr);
+    for (std::uint32_t c : codePoints) {
+        EXPECT_NE(TTF_GlyphIsProvided32(font, c), 0) << std::hex << "U+" << c;
+    }
+    TTF_CloseFont(font);
+}
+
+TEST_F(FontTest, ALooseLineSkipIsCappedSoFiftyTwoLinesFitTheEndingBox) {
+    if (TTF_WasInit() == 0) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
+    TTF_Font* reference = TTF_OpenFontIndex(test::kLooseLineFontPath.c_str(), 50, 0);
+    ASSERT_NE(reference, nullptr);
+    const int lineSkip = TTF_FontLineSkip(reference);
+    TTF_CloseFont(reference);
+    ASSERT_GT(lineSkip, 54) << "the reference font no longer has a loose line skip";
+
+    Font* font = FontCache::shared().font(test::kLooseLineFontPath, 25);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->lineHeightPixels(), 53);  // floor(1.075 em of 50 pixels)
+    EXPECT_LE(font->lineHeightPoints() * 52.0f, 1402.0f);
+}
+
 TEST_F(FontTest, CacheSharesOneFacePerFileAndSize) {
     FontCache& cache = FontCache::shared();
     Font* a = cache.font(kMinchoPath, 25);

@@ -222,3 +222,29 @@ TEST(Stage0Course, DrawnSections) {
                                ".X....X..X..", "............", "............", "............",
                            }));
 }
+
+TEST(Stage0Course, SingleFlames) {
+    std::map<int, std::vector<Pos>> outsideTheLastBlock;
+    int total = 0;
+    for (int s : kFlamed) {
+        for (const auto& shape : shapes(section(s))) {
+            if (shape.size() != 1) {
+                continue;
+            }
+            ++total;
+            if (s < 17) {
+                outsideTheLastBlock[s].push_back(shape.front());
+            }
+        }
+    }
+    EXPECT_EQ(total, 64);
+    EXPECT_EQ(outsideTheLastBlock, (std::map<int, std::vector<Pos>>{
+                                       {2, {{21, 4}, {21, 7}}},
+                                       {3, {{13, 0}, {13, 11}}},
+                                       {5, {{23, 0}}},
+                                       {6, {{23, 0}}},
+                                       {7, {{23, 0}, {23, 2}, {23, 9}, {23, 11}}},
+                                       {11, {{22, 3}, {22, 5}, {22, 7}, {22, 9}}},
+                                       {13, {{3, 11}, {14, 0}}},
+                                   }));
+}

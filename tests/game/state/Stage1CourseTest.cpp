@@ -107,6 +107,17 @@ TEST(Stage1Course, SectionTable) {
     }
 }
 
+TEST(Stage1Course, BlocksHoldTheirFlames) {
+    const int blockTotals[] = {104, 104, 103, 93, 68};
+    for (int block = 0; block < 5; ++block) {
+        int total = 0;
+        for (int k = 1; k <= 3; ++k) {
+            total += flameCount(section(4 * block + k));
+        }
+        EXPECT_EQ(total, blockTotals[block]) << "block " << block;
+    }
+}
+
 TEST(Stage1Course, TheWholeStageHasAWayTwoCellsWideAndNoneThree) {
     std::vector<Grid> stacked;
     for (int s = 0; s < 20; ++s) {

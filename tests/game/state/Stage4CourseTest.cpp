@@ -116,6 +116,20 @@ TEST(Stage4Course, ClusterSectionsStackThreeClusters) {
     EXPECT_EQ(rowText(section(9), 12), "X.......XXXX");
 }
 
+TEST(Stage4Course, FlamesByMotif) {
+    int walls = 0;
+    int clusterFlames = 0;
+    int singles = 0;
+    for (int s : kFlamed) {
+        const int inside = static_cast<int>(interiorFlames(section(s)).size());
+        walls += flameCount(section(s)) - inside;
+        (s < 12 ? clusterFlames : singles) += inside;
+    }
+    EXPECT_EQ(walls, 720);
+    EXPECT_EQ(clusterFlames, 135);
+    EXPECT_EQ(singles, 70);
+}
+
 TEST(Stage4Course, NearVariants) {
     const std::vector<Pos> three = clusterCentres(section(3));
     std::vector<Pos> six = three;
