@@ -1,0 +1,252 @@
+"""Full pictures of the screens: opening pages, title, result, share picture and the ending."""
+from style import *
+import hero
+from people import person
+import story
+import world
+
+
+def empty_svg(w, h):
+    return doc(w, h, "")
+
+
+def embed(svg_text, transform):
+    """Reuse another picture's drawing inside this one (its defs come along)."""
+    inner = svg_text.split(">", 1)[1].rsplit("</svg>", 1)[0]
+    return '<g transform="%s">%s</g>' % (transform, inner)
+
+
+def town(y, w=480, colour="#5a4f7a", lit=True, seed=3):
+    """Roof-tops of the town along y, windows lit for the early risers."""
+    r = rng(seed)
+    out = ""
+    x = -10
+    while x < w + 10:
+        bw = r.uniform(36, 70)
+        bh = r.uniform(40, 120)
+        out += rrect(x, y - bh, bw, bh + 200, 0, colour, stroke=INK, sw=LINE_THIN)
+        if r.random() < 0.3:
+            out += path("M%g %g L%g %g L%g %g Z" % (x - 2, y - bh, x + bw / 2, y - bh - 20, x + bw + 2, y - bh), fill=colour, sw=LINE_THIN)
+        if lit:
+            for wy in range(int(y - bh + 10), int(y), 16):
+                for wx in range(int(x + 6), int(x + bw - 8), 13):
+                    if r.random() < 0.25:
+                        out += rrect(wx, wy, 6, 8, 1, GOLD_LIGHT, stroke=None, extra=' opacity="0.85"')
+        x += bw - 2
+    return out
+
+
+# ---- opening ------------------------------------------------------------------------------
+
+OPENING_LINES = [
+    "いつもの朝が来た。",
+    "会社は、もうない。",
+    "妻と息子は目も合わせない。",
+    "財布の中は、からっぽ。",
+    "何をやっても、だめだった。",
+    "……もう、終わりにしよう。",
+    "ビルの屋上。朝日がきれいだ。",
+    "さようなら。",
+    "その時、奇跡が起きた。",
+]
+
+
+def opening_art(k):
+    """Illustration of opening page k in a 360 x 320 frame."""
+    W, H = 360, 320
+    if k == 0:
+        out = '<rect width="%g" height="%g" fill="#e8d6c4"/>' % (W, H)
+        out += rrect(220, 30, 110, 90, 4, "#f6d2a8", sw=LINE_THIN) + path("M275 30 V120 M220 75 H330", sw=LINE_THIN)
+        out += rrect(0, 220, W, 100, 0, "#b89878", sw=LINE_THIN)
+        out += rrect(40, 196, 220, 44, 10, "#f4efe2", sw=LINE_THIN) + rrect(200, 190, 60, 26, 10, "#ffffff", sw=LINE_THIN)
+        out += group(hero.head(0, 0, r=24, face="tired"), "translate(110 176)")
+        out += rrect(70, 196, 90, 30, 10, "#a7b8d8", sw=LINE_THIN)
+        out += circle(300, 190, 22, "#e85a4a", sw=LINE_THIN) + circle(300, 190, 15, "#ffffff", sw=LINE_HAIR)
+        out += path("M300 190 V180 M300 190 L307 194", sw=2)
+        out += text(300, 150, "ジリリリ", 22, fill=CORAL_DARK, weight=1)
+        return out
+    if k == 1:
+        out = '<rect width="%g" height="%g" fill="#dcd8d0"/>' % (W, H)
+        out += rrect(0, 240, W, 80, 0, "#a89a88", sw=LINE_THIN)
+        out += rrect(200, 40, 120, 160, 4, "#f0eee8", sw=LINE_THIN)
+        out += text(260, 100, "カレンダー", 14, fill=INK_SOFT)
+        out += path("M220 120 l80 60 M300 120 l-80 60", stroke=CORAL_DARK, sw=3)
+        out += person(110, 300, 2.2, "hero", "hold", "sad")
+        return out
+    if k == 2:
+        out = '<rect width="%g" height="%g" fill="#e6dccc"/>' % (W, H)
+        out += rrect(40, 200, 280, 14, 3, "#a87a52", sw=LINE_THIN)
+        out += person(80, 300, 1.7, "hero", "stand", "sad")
+        out += person(220, 300, 1.6, "wife", "back")
+        out += person(290, 300, 1.2, "son", "back")
+        out += ellipse(140, 198, 18, 6, "#ffffff", sw=LINE_HAIR)
+        return out
+    if k == 3:
+        out = '<rect width="%g" height="%g" fill="#d8d6dc"/>' % (W, H)
+        out += group(story.wallet(0, 0), "translate(90 110) scale(3.4)")
+        out += path("M240 120 q20 -30 40 0 q20 30 40 0", stroke=INK_SOFT, sw=2)
+        out += text(280, 90, "ひゅう", 20, fill=INK_SOFT)
+        return out
+    if k == 4:
+        out = '<rect width="%g" height="%g" fill="#c8ccd8"/>' % (W, H)
+        out += rrect(0, 250, W, 70, 0, "#9aa090", sw=LINE_THIN)
+        out += rrect(80, 210, 200, 14, 3, "#8a6a4a", sw=LINE_THIN) + path("M100 224 v30 M260 224 v30", stroke=INK, sw=4)
+        out += person(180, 260, 1.8, "hero", "stand", "tired", bow=25)
+        out += path("M290 60 q10 -8 20 0 q10 -8 20 0", stroke=INK, sw=2.5)
+        out += text(310, 100, "カー", 18, fill=INK_SOFT)
+        return out
+    if k == 5:
+        defs = '<radialGradient id="o5" cx="0.5" cy="0.5" r="0.6"><stop offset="0" stop-color="#5a5080"/><stop offset="1" stop-color="#2a2440"/></radialGradient>'
+        out = defs + '<rect width="%g" height="%g" fill="url(#o5)"/>' % (W, H)
+        out += group(hero.head(0, 0, r=17, face="determined"), "translate(180 170) scale(5)")
+        return out
+    if k == 6:
+        defs = ('<linearGradient id="o6" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+                '<stop offset="0.7" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>' % (DAWN_LILAC, DAWN_ROSE, DAWN_PEACH))
+        out = defs + '<rect width="%g" height="%g" fill="url(#o6)"/>' % (W, H)
+        out += circle(250, 220, 46, "#fbd36a", sw=LINE_THIN)
+        out += town(250, W, "#6a5f8a", seed=11)
+        out += rrect(0, 250, W, 70, 0, "#8a84a0", sw=LINE_THIN)
+        for x in range(0, W, 24):
+            out += path("M%g 250 V210" % x, sw=2)
+        out += path("M0 214 H%g" % W, sw=2)
+        out += person(150, 300, 1.5, "hero", "back")
+        return out
+    if k == 7:
+        defs = ('<linearGradient id="o7" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+                '<stop offset="1" stop-color="%s"/></linearGradient>' % (DAWN_ROSE, DAWN_PEACH))
+        out = defs + '<rect width="%g" height="%g" fill="url(#o7)"/>' % (W, H)
+        out += town(330, W, "#6a5f8a", seed=12)
+        out += rrect(-10, 60, 120, 280, 0, "#8a84a0", sw=LINE_THIN)
+        out += group(hero.figure("fall"), "translate(190 60) scale(1.6) rotate(-20 50 60)")
+        out += cloud(300, 60, 90, 26, seed=2)
+        return out
+    # k == 8: the miracle
+    defs = ('<radialGradient id="o8" cx="0.5" cy="0.55" r="0.6"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></radialGradient>' % (GOLD_LIGHT, CORAL_LIGHT))
+    out = defs + '<rect width="%g" height="%g" fill="url(#o8)"/>' % (W, H)
+    for i in range(18):
+        a = i * math.pi / 9
+        out += path("M180 180 L%g %g" % (180 + 300 * math.cos(a), 180 + 300 * math.sin(a)), stroke="#ffffff", sw=10, extra=' opacity="0.5"')
+    out += embed(hero.puff_svg(), "translate(150 190) scale(2.6) rotate(15)")
+    out += group(hero.figure("fly"), "translate(60 40) scale(1.5) rotate(50 50 60)")
+    out += text(280, 70, "ぷぅ", 46, fill=CORAL_DARK, weight=2, outline=PAPER, outline_w=8)
+    return out
+
+
+def opening_svg(k, w=400, h=480):
+    defs = '<clipPath id="art"><rect width="360" height="320" rx="10"/></clipPath>'
+    body = rrect(8, 12, w - 12, h - 16, 18, "#000000", stroke=None, extra=' opacity="0.4"')
+    body += rrect(4, 4, w - 12, h - 14, 18, PAPER, sw=LINE)
+    body += group('<g clip-path="url(#art)">%s</g>' % opening_art(k) + rrect(0, 0, 360, 320, 10, "none", sw=LINE), "translate(16 18)")
+    line = OPENING_LINES[k]
+    body += text(w / 2 - 4, 392, line, min(26, 352 / len(line)), fill=INK, weight=0.7)
+    body += text(w / 2 - 4, 440, "%d / 9" % (k + 1), 12, fill=INK_SOFT)
+    return doc(w, h, body, defs)
+
+
+# ---- title and result ----------------------------------------------------------------------
+
+def title_back_svg(w=480, h=968):
+    defs = lin_grad("tsky", [(0, SPACE_DEEP), (0.22, SPACE), (0.42, "#5a4f96"), (0.62, DAWN_LILAC), (0.8, DAWN_ROSE), (1, DAWN_PEACH)], 0, 0, 0, 1)
+    body = '<rect width="%g" height="%g" fill="url(#tsky)"/>' % (w, h)
+    r = rng(77)
+    for _ in range(120):
+        y = r.uniform(0, h * 0.45)
+        body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.6), STAR, stroke=None, extra=' opacity="%.2f"' % (1 - y / (h * 0.5)))
+    body += embed(world.planet_svg(4, 200, 136), "translate(300 150) scale(0.55)")
+    body += embed(world.planet_svg(7, 200, 200), "translate(60 60) scale(0.3)")
+    body += embed(world.planet_svg(1, 120, 120), "translate(370 330) scale(0.5)")
+    body += circle(380, 820, 70, "#fbd36a", stroke=None, extra=' opacity="0.8"')
+    for x, y, s, sd in ((90, 700, 60, 1), (380, 560, 50, 2), (200, 780, 40, 3)):
+        body += cloud(x, y, s * 2.6, s, stroke=mix(DAWN_ROSE, INK, 0.25), sw=1.2, seed=sd)
+    body += town(900, w, "#6a5f8a", seed=5)
+    # the hero rising from the roofs on a trail of puffs
+    for i, (x, y, s) in enumerate(((130, 860, 0.7), (165, 800, 0.85), (200, 735, 1.0))):
+        body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
+    body += group(hero.figure("fly"), "translate(228 600) scale(1.3) rotate(40 50 60)")
+    # title lettering
+    body += text(w / 2, 408, "MAROVANE", 24, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
+    body += text(w / 2 - 80, 470, "飛べ！", 64, fill=PAPER, weight=2.2, outline=INK, outline_w=10)
+    body += text(w / 2 + 40, 540, "おじさん", 78, fill=CORAL, weight=2.2, outline=INK, outline_w=11)
+    body += text(w / 2, 598, "― 人生、最後のひと吹き ―", 20, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    return doc(w, h, body, defs)
+
+
+def retry_back_svg(w=480, h=968):
+    defs = lin_grad("rsky", [(0, SPACE_DEEP), (0.5, "#3a3268"), (0.8, "#7a6a98"), (1, "#a890b0")], 0, 0, 0, 1)
+    body = '<rect width="%g" height="%g" fill="url(#rsky)"/>' % (w, h)
+    r = rng(3)
+    for _ in range(90):
+        y = r.uniform(0, h * 0.6)
+        body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.5), STAR, stroke=None, extra=' opacity="%.2f"' % (0.9 - y / (h * 0.8)))
+    body += circle(380, 180, 34, GOLD_LIGHT, sw=LINE_THIN) + circle(396, 170, 30, "#2a2450", stroke=None)
+    body += town(860, w, "#4a4270", seed=9)
+    body += rrect(0, 840, w, 130, 0, "#5a5478", sw=LINE_THIN)
+    # the hero flat on the pavement, smoking gently
+    body += group(hero.figure("dead"), "translate(150 700) scale(1.4) rotate(-80 50 60)")
+    for x in (190, 220, 250):
+        body += path("M%g 790 q-8 -12 0 -24 q8 -12 0 -24" % x, stroke="#cfc8d8", sw=3, extra=' opacity="0.7"')
+    body += path("M330 620 q10 -8 20 0 q10 -8 20 0", stroke=INK, sw=2.5)
+    body += text(w / 2, 470, "また、", 44, fill=PAPER, weight=1.5, outline=INK, outline_w=9)
+    body += text(w / 2, 534, "だめだった……", 56, fill=CORAL_LIGHT, weight=1.8, outline=INK, outline_w=10)
+    body += text(w / 2, 596, "それでも、もう一度？", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    return doc(w, h, body, defs)
+
+
+def share_svg(w=600, h=315):
+    defs = lin_grad("ssky", [(0, SPACE), (0.45, "#5a4f96"), (0.75, DAWN_ROSE), (1, DAWN_PEACH)], 0, 0, 0, 1)
+    body = '<rect width="%g" height="%g" fill="url(#ssky)"/>' % (w, h)
+    r = rng(12)
+    for _ in range(70):
+        y = r.uniform(0, h * 0.5)
+        body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.4), STAR, stroke=None, extra=' opacity="%.2f"' % (1 - y / (h * 0.55)))
+    body += town(h, w, "#6a5f8a", seed=21)
+    body += embed(world.planet_svg(7, 200, 200), "translate(470 20) scale(0.5)")
+    for x, y, s in ((110, 240, 0.7), (140, 200, 0.85)):
+        body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
+    body += group(hero.figure("fly"), "translate(150 70) scale(1.2) rotate(40 50 60)")
+    body += text(390, 110, "飛べ！おじさん", 50, fill=PAPER, weight=1.8, outline=INK, outline_w=9)
+    body += text(390, 170, "全てがうまくいかない人生。", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    body += text(390, 204, "最後に飛んだのは、空だった。", 22, fill=GOLD_LIGHT, weight=0.5, outline=INK, outline_w=5)
+    body += text(w - 16, h - 16, "MAROVANE", 14, fill=PAPER, anchor="end", outline=INK, outline_w=3, spacing=3)
+    return doc(w, h, body, defs)
+
+
+# ---- ending --------------------------------------------------------------------------------
+
+def clear_svg(w=480, h=1040):
+    defs = lin_grad("csky", [(0, SPACE_DEEP), (0.6, SPACE), (1, "#3a2f6e")], 0, 0, 0, 1)
+    defs += blur_filter("glow", 14)
+    body = '<rect width="%g" height="%g" fill="url(#csky)"/>' % (w, h)
+    r = rng(347)
+    body += stars(r, w, h, 280, wrap=False, max_r=1.6)
+    # the far sun, and the small blue earth he left behind
+    body += '<g filter="url(#glow)">%s</g>' % circle(120, 240, 30, "#fff4c8", stroke=None)
+    body += circle(120, 240, 9, "#fffbea", stroke=None)
+    body += circle(360, 420, 16, "#5a9ae8", sw=LINE_THIN) + path("M350 414 q6 -6 12 0 q4 8 -6 10", fill="#7fc07a", stroke=None)
+    body += path("M300 700 q60 -40 140 -20", stroke="#8f86d6", sw=1.5, extra=' opacity="0.4"')
+    body += '<rect y="%g" width="%g" height="%g" fill="#6a5f9a" opacity="0.25"/>' % (h - 260, w, 260)
+    return doc(w, h, body, defs)
+
+
+def frame_top_svg(w=480, h=120):
+    defs = lin_grad("ft", [(0, "#0e0b1c"), (0.62, "#14112a"), (1, "#14112a", 0)], 0, 0, 0, 1)
+    body = '<rect width="%g" height="%g" fill="url(#ft)"/>' % (w, h)
+    body += path("M40 58 H150 M330 58 H440", stroke=GOLD, sw=1.5)
+    body += sparkle(150, 58, 6, GOLD) + sparkle(330, 58, 6, GOLD)
+    body += text(w / 2, 56, "冥王星にて", 28, fill=GOLD_LIGHT, weight=0.6)
+    return doc(w, h, body, defs)
+
+
+def frame_bottom_svg(w=480, h=160):
+    defs = lin_grad("fb", [(0, "#14112a", 0), (0.35, "#14112a", 0.9), (1, "#0e0b1c")], 0, 0, 0, 1)
+    body = '<rect width="%g" height="%g" fill="url(#fb)"/>' % (w, h)
+    # icy ground of the small planet, with the hero sitting on it, looking up
+    body += path("M0 %g Q120 %g 240 %g T480 %g V%g H0 Z" % (h - 50, h - 70, h - 56, h - 60, h), fill="#d6c2ae", stroke=INK, sw=LINE)
+    body += path("M60 %g q20 -6 40 0 M300 %g q26 -8 52 0" % (h - 34, h - 28), stroke="#a8907a", sw=2)
+    body += circle(400, h - 24, 8, "#bca690", sw=LINE_HAIR)
+    sit = person(200, h - 52, 0.62, "hero", "back")
+    body += sit
+    body += embed(hero.puff_svg(), "translate(228 %g) scale(0.45)" % (h - 80))
+    return doc(w, h, body, defs)
