@@ -25,16 +25,14 @@ constexpr const char* kPromoLine = "Androidアプリ「ぽるみん」 ";
 CommonItem* CommonItem::m_mySingleton = nullptr;
 HurdleStoreObserver g_hurdleStoreObserver = nullptr;
 
-// Numbers, the flag and the cells are left unset on purpose: creation gives each its value.
-// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-CommonItem::CommonItem() {}
-
 CommonItem* CommonItem::sharedCommonItem() {
     if (m_mySingleton != nullptr) {
         return m_mySingleton;
     }
+    // Value-initialised storage: the constructor sets no number, flag or cell, so a field read
+    // before creation or the start handler gives it its value reads 0 rather than garbage.
     // If construction fails, new releases the storage and the singleton stays empty.
-    CommonItem* item = new CommonItem;
+    CommonItem* item = new CommonItem();
     // Stored before anything else: makeHurdle writes through m_mySingleton.
     m_mySingleton = item;
 

@@ -62,7 +62,7 @@ public:
 private:
     // Constructs the texts as empty texts and sets no number, flag or cell: creation gives each
     // of them its value before anything reads it.
-    CommonItem();
+    CommonItem() = default;
     CommonItem(const CommonItem&) = delete;
     CommonItem& operator=(const CommonItem&) = delete;
 };

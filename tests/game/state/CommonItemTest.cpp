@@ -98,6 +98,8 @@ TEST(CommonItemCreation, StartValues) {
     EXPECT_TRUE(item->m_tweetLinkText.empty());
     EXPECT_EQ(item->m_packageId, "net.kolvanteri.marovane");
     EXPECT_EQ(item->m_storeUrlSuffix, "&amp;hl=ja");
+    // Creation gives the ads flag no value (the start handler does); the storage reads false.
+    EXPECT_FALSE(item->m_adsPending);
 }
 
 TEST(CommonItemCreation, SceneIdValues) {
