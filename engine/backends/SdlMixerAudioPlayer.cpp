@@ -130,7 +130,8 @@ void SdlMixerAudioPlayer::playMusic(const std::string& path, bool loop) {
         ENGINE_LOGW("audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
         return;
     }
-    // The mixer's pause flag outlives a halt: clear it, or music played while paused stays silent.
+    // The mixer's pause flag is global and, in some versions, outlives a halt and a new play: clear
+    // it, or music played while paused would stay silent.
     Mix_ResumeMusic();
     Mix_VolumeMusic(mixerLevel(m_impl->musicVolume));
 }
