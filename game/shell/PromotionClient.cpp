@@ -1,0 +1,148 @@
+#include "game/shell/PromotionClient.h"
+
+#include <cstdint>
+
+#include "BuildSettings.h"
+#include "engine/base/Log.h"
+#include "engine/media/Image.h"
+#include "engine/media/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpResponse.h"
+#include "game/shell/NativeLauncher.h"
+#include "game/shell/SoundEffect.h"
+#include "game/state/CommonItem.h"
+
+namespace {
+
+constexpr char kDelimiter = '|';
+constexpr const char* kOsId = "1";
+constexpr const char* kBannerAppId = "999";
+constexpr const char* kTweetAppId = "1";
+// A share link that the server marks as absent.
+constexpr const char* kNoLink = "NON";
+
+std::string& baseUrlStorage() {
+    static std::string url = settings::kPromoBaseUrl;
+    return url;
+}
+
+}  // namespace
+
+const std::string& PromotionClient::baseUrl() { return baseUrlStorage(); }
+
+void PromotionClient::setBaseUrlForTesting(std::string url) {
+    baseUrlStorage() = url.empty() ? std::string(settings::kPromoBaseUrl) : std::move(url);
+}
+
+std::string PromotionClient::bannerDescriptionUrl() {
+    return baseUrl() + "getBannerURL.php?osid=" + kOsId + "&aid=" + kBannerAppId;
+}
+
+std::string PromotionClient::tweetLinksUrl() {
+    return baseUrl() + "getTweetURLKLT.php?osid=" + kOsId + "&aid=" + kTweetAppId;
+}
+
+void PromotionClient::sendGet(const std::string& url, engine::HttpRequest::Callback completion) {
+    auto* request = new engine::HttpRequest();
+    request->setUrl(url);
+    request->setRequestType(engine::HttpRequest::Type::Get);
+    request->setResponseCallback(std::move(completion));
+    engine::HttpClient::shared().send(request);
+    request->release();
+}
+
+bool PromotionClient::acceptsReply(std::int32_t sceneKind, const engine::HttpResponse* response) {
+    if (CommonItem::sharedCommonItem()->m_sceneId != sceneKind) return false;
+    if (response == nullptr) return false;
+    return response->isSucceed();
+}
+
+std::vector<std::string> PromotionClient::replyFields(const engine::HttpResponse& response) {
+    const std::vector<char>& body = response.responseData();
+    const std::string text(body.begin(), body.end());
+    if (text.empty() || text == "error") return {};
+    std::vector<std::string> fields = split(text, kDelimiter);
+    if (fields.size() < 2) {
+        ENGINE_LOGI("promotion: a reply of %zu field(s) from %s is left unused", fields.size(),
+                    response.httpRequest() ? response.httpRequest()->url().c_str() : "?");
+        return {};
+    }
+    return fields;
+}
+
+bool PromotionClient::takeBannerDescription(std::int32_t sceneKind, const engine::HttpResponse* response,
+                                            std::string& imageUrl, std::string& linkUrl) {
+    if (!acceptsReply(sceneKind, response)) return false;
+    const std::vector<std::string> fields = replyFields(*response);
+    if (fields.empty()) return false;
+    imageUrl = fields[0];
+    linkUrl = fields[1];
+    return !imageUrl.empty() && !linkUrl.empty();
+}
+
+void PromotionClient::showBanner(std::int32_t sceneKind, const engine::HttpResponse* response, engine::Node* scene,
+                                 const engine::Size& visibleSize) {
+    if (!acceptsReply(sceneKind, response)) return;
+    const std::vector<char>& body = response->responseData();
+    // The picture comes from outside: decoded under the byte and size limits for outside pictures.
+    engine::Image* image = engine::Image::create();
+    if (!image->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) return;
+    engine::Texture* texture = engine::Texture::createWithImage(*image);
+    if (texture == nullptr) return;
+    engine::Sprite* banner = engine::Sprite::createWithTexture(texture);
+    const float h = banner->contentSize().height;
+    banner->setPosition(visibleSize.width / 2.0f, visibleSize.height - h / 2.0f);
+    scene->addChild(banner, kBannerZOrder, kBannerTag);
+}
+
+bool PromotionClient::tapBanner(engine::Node* scene, const engine::Vec2& p, const std::string& linkUrl) {
+    engine::Node* banner = scene->getChildByTag(kBannerTag);
+    if (banner == nullptr || !banner->boundingBox().containsPoint(p)) return false;
+    sound_effect::play("sound/button.ogg");
+    // The link is outside input: it goes only to the Java side's opener, which takes web
+    // addresses alone and runs nothing of what it is given.
+    static_cast<void>(NativeLauncher::openURL(linkUrl.c_str()));
+    return true;
+}
+
+void PromotionClient::onTweetLinksReply(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!acceptsReply(SCENE_TITLE, response)) return;
+    const std::vector<std::string> fields = replyFields(*response);
+    if (fields.empty()) return;
+    std::string& text = CommonItem::sharedCommonItem()->m_tweetLinkText;
+    if (fields[0] != kNoLink) text += "\nios版：" + fields[0];
+    if (fields[1] != kNoLink) text += "\nAndroid版：" + fields[1];
+}
+
+std::vector<std::string> PromotionClient::split(const std::string& text, char delimiter) {
+    std::vector<std::string> fields;
+    std::string::size_type start = 0;
+    for (std::string::size_type at = text.find(delimiter); at != std::string::npos; at = text.find(delimiter, start)) {
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size()) fields.push_back(text.substr(start));
+    return fields;
+}
+
+std::string PromotionClient::urlEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                                (byte >= 'a' && byte <= 'z') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
