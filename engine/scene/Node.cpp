@@ -90,7 +90,11 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     const auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
-    RefPtr<Node> keep(child);  // destroyed (if nothing else holds it) only after the bookkeeping
+    // The parent's hold goes to the deferred-release pool, so a removed node that nothing else
+    // holds lives to the end of the frame: a caller may still read it right after removing it.
+    RefPtr<Node> keep(child);
+    child->retain();
+    child->autorelease();
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     const auto again = std::find(m_children.begin(), m_children.end(), child);

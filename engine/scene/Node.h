@@ -52,7 +52,8 @@ public:
     int childCount() const { return static_cast<int>(m_children.size()); }
     Node* parent() const { return m_parent; }
     // Removes a direct child: it exits the stage if running, is cleaned up when asked, and the
-    // parent drops its hold (it is destroyed once nothing else holds it).
+    // parent hands its hold to the deferred-release pool (the child is destroyed at the end of
+    // the frame unless something else holds it).
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);

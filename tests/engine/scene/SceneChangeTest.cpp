@@ -228,6 +228,7 @@ TEST_F(SceneChangeTest, ReplacementCleansUpEveryDescendant) {
     layer->runAction(Sequence::create({DelayTime::create(5.0f), CallFunc::create([token, this] { journal->add("late"); })}));
     token.reset();
     RefPtr<ImageButton> keepButton(start);
+    RefPtr<Layer> keepLayer(layer);
     director().runWithScene(a);
     runFrames(10);
     EXPECT_GT(start->scale(), 1.0f);
