@@ -5,7 +5,8 @@
 // Size and box: the content size is the box around the parts displayed in the current pose; the
 // armature's origin lies at the centre of the content, and with the anchor (0.5, 0.5) on the
 // node's position. boundingBox() is the box around the displayed parts under the node's position,
-// scale and rotation, in the parent's coordinates.
+// scale and rotation, in the parent's coordinates. The node's opacity and colour apply to every
+// part it draws (not to its children).
 //
 // Movement events follow SkeletonPlayback's timing: at most one per update, never from play(),
 // Start never together with Complete or LoopComplete.

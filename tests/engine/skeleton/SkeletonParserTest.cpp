@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-// A small valid file; tests derive broken variants by replacing one piece of it.
+// A small valid file; tests derive broken variants by replacing one fragment of it.
 const std::string kValid = R"({
   "format": "marovane-skeleton", "version": 1, "frameRate": 60,
   "armatures": [{
