@@ -91,6 +91,7 @@ TEST_F(EndMovieTest, CaptionAfterTheScrollThenTheTitleAtSixtyFiveSeconds) {
 }
 
 TEST_F(EndMovieTest, SoundOffMakesNoAudioCall) {
+    storeSetting("SOUNDFLG", 1);  // the title that follows stays silent too
     CommonItem::sharedCommonItem()->m_isSoundOff = 1;
     start();
     runSeconds(66.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/media/TextureCache.h"
@@ -32,21 +33,28 @@ TEST_F(OpningMovieTest, NinePicturesFadeInAndOutOnTheTimeline) {
     OpningMovie* opening = start();
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->m_picture->opacity(), 0);
+    const std::uint64_t entryFrame = director().frameCount();
+    auto runTo = [&](double secondsAfterEntry) {
+        const auto frame = entryFrame + static_cast<std::uint64_t>(secondsAfterEntry * 60.0 + 0.5);
+        while (director().frameCount() < frame) runFrames(1);
+    };
 
-    // Picture k fades in from 1.5 + 6k s, is full from 3.5 + 6k to 5.5 + 6k and gone at 7.5 + 6k;
-    // each start waits for the next frame, so allow a frame per picture.
+    // Picture k fades in over 1.5 + 6k to 3.5 + 6k s, is full until 5.5 + 6k and fades out until
+    // 7.5 + 6k; each start waits for the next frame, so the k-th picture may lag by k + 1 frames.
     for (int k = 0; k < OpningMovie::kPictureCount; ++k) {
         SCOPED_TRACE(::testing::Message() << "picture " << k);
-        const double start = 1.5 + 6.0 * k;
-        runSeconds(start + 1.0 - (director().frameCount() - 1) / 60.0);
+        const double fadeIn = 1.5 + 6.0 * k;
+        runTo(fadeIn + 1.0);
         EXPECT_TRUE(shows(opening, k));
-        EXPECT_GT(opening->m_picture->opacity(), 100);
-        EXPECT_LT(opening->m_picture->opacity(), 160);
-        runSeconds(2.0);  // start + 3.0: full
+        EXPECT_NEAR(opening->m_picture->opacity(), 128, 25);
+        runTo(fadeIn + 3.0);
         EXPECT_EQ(opening->m_picture->opacity(), 255);
-        runSeconds(3.5);  // start + 6.5: faded out
-        EXPECT_EQ(opening->m_picture->opacity(), 0);
+        runTo(fadeIn + 5.0);
+        EXPECT_NEAR(opening->m_picture->opacity(), 128, 25);
+        EXPECT_TRUE(shows(opening, k));
     }
+    runTo(56.0);
+    EXPECT_EQ(opening->m_picture->opacity(), 0);
     EXPECT_EQ(opening->m_index, 9);
     EXPECT_TRUE(shows(opening, 8)) << "no tenth picture is loaded";
 }
@@ -77,6 +85,8 @@ TEST_F(OpningMovieTest, StoresTheFlagThenFadesToTheTitleOnce) {
 }
 
 TEST_F(OpningMovieTest, MusicOnlyWithSoundOnAndTheStoryCannotBeSkipped) {
+    // Sound off as the player left it: the title that follows reads it back from "SOUNDFLG".
+    storeSetting("SOUNDFLG", 1);
     CommonItem::sharedCommonItem()->m_isSoundOff = 1;
     OpningMovie* opening = start();
     ASSERT_NE(opening, nullptr);
@@ -86,7 +96,6 @@ TEST_F(OpningMovieTest, MusicOnlyWithSoundOnAndTheStoryCannotBeSkipped) {
     runSeconds(29.0);
     EXPECT_EQ(flushedSetting("FIRSTFLG"), 1);
     for (const auto& call : audio().calls()) {
-        // The title's set-up is silent too with sound off: no audio call at all.
         ADD_FAILURE() << "unexpected audio call " << call;
     }
 }
