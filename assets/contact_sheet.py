@@ -84,6 +84,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--scale", type=float, default=1.0, help="pixels per point in the sheet (default 1)")
     ap.add_argument("--width", type=float, default=2400, help="sheet width in pixels")
+    ap.add_argument("--only", default="", help="show only pictures whose path contains this text")
     args = ap.parse_args()
     root = os.path.abspath(args.resources)
     sc = args.scale
@@ -91,7 +92,7 @@ def main():
     pad, label = 14, 12
     items = []
     for r in read_manifest():
-        if r["path"].endswith(".png"):
+        if r["path"].endswith(".png") and args.only in r["path"]:
             items.append(r["path"])
     body = ""
     x, y, row_h = pad, pad + 40, 0

@@ -15,16 +15,12 @@ FLAME_STYLES = {
 
 
 def flame_shape(w, h, lean):
-    """A teardrop of flame filling w x h, its tip leaning by lean points."""
-    cx = w / 2
-    m = 2.2
-    top = (cx + lean, m)
-    return ("M%g %g C%g %g %g %g %g %g C%g %g %g %g %g %g C%g %g %g %g %g %g C%g %g %g %g %g %g Z" % (
-        top[0], top[1],
-        cx + lean * 0.5 + w * 0.12, h * 0.22, w - m, h * 0.42, w - m, h * 0.66,
-        w - m, h * 0.86, cx + w * 0.26, h - m, cx, h - m,
-        cx - w * 0.26, h - m, m, h * 0.86, m, h * 0.66,
-        m, h * 0.42, cx + lean * 0.5 - w * 0.12, h * 0.22, top[0], top[1]))
+    """A flame filling w x h: a round base and three tongues, the middle one tallest, its tip
+    leaning by lean points. Drawn in a 36 x 40 frame and scaled to w x h."""
+    pts = [(18, 39), (27, 37.5), (33.5, 31), (34.5, 22), (32 + lean * 0.3, 8.5), (27.5, 16.5), (25, 13),
+           (18 + lean, 1.5), (12.5, 13), (9.5, 17), (4.5 + lean * 0.3, 9.5), (1.5, 21), (2.5, 31), (9, 37.5)]
+    sx, sy = w / 36.0, h / 40.0
+    return smooth([(x * sx, y * sy) for x, y in pts], closed=True)
 
 
 def flame_part_svg(style, part, variant, w, h):

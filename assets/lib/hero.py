@@ -21,11 +21,12 @@ def head(cx, cy, r=17, face="tired", look=0.0, burnt=False, hair=True):
         out += path(tuft + " Z", fill="#3b3331", sw=LINE_THIN)
     out += circle(cx, cy, r, skin, sw=LINE)
     if hair and not burnt:
-        # grey sides and three brave strands across the top
-        out += path("M%g %g Q%g %g %g %g" % (cx - r + 1, cy + 1, cx - r - 1, cy - r * 0.6, cx - r * 0.45, cy - r * 0.8),
-                    stroke=HAIR_GREY, sw=4)
-        out += path("M%g %g Q%g %g %g %g" % (cx + r - 1, cy + 1, cx + r + 1, cy - r * 0.6, cx + r * 0.45, cy - r * 0.8),
-                    stroke=HAIR_GREY, sw=4)
+        # grey tufts over the ears and three brave strands combed across the top
+        for sx in (-1, 1):
+            x0 = cx + sx * (r - 1.5)
+            out += path("M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (
+                x0, cy + 1, x0 + sx * 3.2, cy - r * 0.3, x0 - sx * 2.5, cy - r * 0.62,
+                x0 - sx * 4.5, cy - r * 0.3, x0 - sx * 1.2, cy + 1), fill=HAIR_GREY, stroke=INK, sw=LINE_HAIR)
         for i, dx in enumerate((-6, -1, 4)):
             out += path("M%g %g Q%g %g %g %g" % (cx - r * 0.6, cy - r * 0.55 + i,
                                                 cx + dx * 0.3, cy - r * 1.15 + i * 1.2,
@@ -120,28 +121,28 @@ def figure(pose):
     out = ""
     if pose == "fall":
         # Dropping straight down, arms and legs thrown up and out, tie streaming above him.
-        legs = [[(44, 84), (36, 96), (28, 108)], [(56, 84), (64, 97), (73, 106)]]
-        arms = [[(35, 52), (20, 44), (12, 30)], [(65, 52), (80, 44), (88, 30)]]
-        feet = [(25, 111, 30), (76, 109, -30)]
-        hands = [(12, 28), (88, 28)]
-        head_c, face, look, tie = (50, 30), "surprised", 0.0, (62, 24)
-        tilt, pivot = 0, (50, 70)
+        legs = [[(44, 84), (36, 96), (28, 106)], [(56, 84), (64, 96), (72, 104)]]
+        arms = [[(35, 52), (21, 45), (14, 31)], [(65, 52), (79, 45), (86, 31)]]
+        feet = [(26, 109, 30), (75, 107, -30)]
+        hands = [(14, 29), (86, 29)]
+        head_c, face, look, tie = (50, 30), "surprised", 0.0, (74, 40)
+        tilt, pivot, fit = 0, (50, 64), 1.0
     elif pose == "fly":
-        # Flying to the left, leaning into it, one hand clutching his hat-less head, the other
-        # reaching forward; his backside (where the puff comes from) towards the right.
-        legs = [[(45, 84), (58, 94), (72, 100)], [(55, 84), (66, 90), (80, 90)]]
-        arms = [[(35, 52), (20, 50), (8, 44)], [(65, 52), (72, 40), (64, 30)]]
-        feet = [(76, 103, 10), (85, 91, -10)]
-        hands = [(8, 44), (63, 28)]
-        head_c, face, look, tie = (48, 31), "determined", -1.0, (74, 56)
-        tilt, pivot = -24, (50, 70)
+        # Flying to the left: one arm reaching ahead, the other hand on his backside (where the
+        # puff comes from, on his right), legs trailing, tie blown back.
+        legs = [[(45, 84), (54, 98), (62, 110)], [(55, 84), (68, 94), (80, 100)]]
+        arms = [[(35, 52), (22, 42), (14, 28)], [(65, 52), (76, 66), (66, 80)]]
+        feet = [(64, 112, 60), (84, 102, 20)]
+        hands = [(14, 26), (66, 80)]
+        head_c, face, look, tie = (46, 31), "determined", -1.0, (70, 64)
+        tilt, pivot, fit = -22, (50, 64), 0.9
     else:  # dead
-        legs = [[(44, 84), (52, 98), (40, 108)], [(56, 84), (70, 92), (80, 104)]]
-        arms = [[(35, 52), (22, 60), (16, 74)], [(65, 52), (80, 40), (86, 24)]]
-        feet = [(37, 111, 20), (83, 108, -20)]
-        hands = [(16, 76), (86, 22)]
+        legs = [[(44, 84), (52, 97), (42, 106)], [(56, 84), (69, 92), (78, 102)]]
+        arms = [[(35, 52), (23, 61), (18, 74)], [(65, 52), (78, 42), (82, 28)]]
+        feet = [(40, 109, 20), (81, 105, -20)]
+        hands = [(18, 76), (82, 26)]
         head_c, face, look, tie = (50, 31), "burnt", 0.0, (40, 64)
-        tilt, pivot = 28, (50, 70)
+        tilt, pivot, fit = 18, (50, 64), 0.86
     for pts in legs:
         out += limb(pts, mix(TROUSERS, SOOT, 0.4) if burnt else TROUSERS, 9)
     for x, y, a in feet:
@@ -157,8 +158,9 @@ def figure(pose):
             out += path("M%g %g q-4 -4 0 -8 q4 -4 0 -8" % (x, y + 16), stroke=mix(PAPER, INK, 0.35), sw=2.2,
                         extra=' opacity="0.8"')
         out += group(sparkle(20, 20, 6, GOLD), "") + sparkle(82, 48, 5, GOLD)
-    if tilt:
-        out = group(out, "rotate(%g %g %g)" % (tilt, pivot[0], pivot[1]))
+    # tilt about the middle of the body and shrink to keep every pose inside the box
+    if tilt or fit != 1.0:
+        out = group(out, "translate(50 60) scale(%g) rotate(%g) translate(%g %g)" % (fit, tilt, -pivot[0], -pivot[1]))
     return out
 
 

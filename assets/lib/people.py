@@ -204,7 +204,7 @@ def person(x, y, s, kind="hero", pose="stand", mood="tired", look=0.0, bow=0.0, 
                                                                         hx, hy - hr * 0.4, hx - hr - 1, hy + 1), fill=hair_c, sw=LINE_HAIR)
     upper += head
     if carry == "satchel":
-        upper = rrect(x - body_w * 1.1, sh_y - H * 0.01, body_w * 2.2, H * 0.28, H * 0.04, "#c0392b", sw=LINE_HAIR) + upper if back else upper + rrect(
+        upper = upper + rrect(x - body_w * 1.1, sh_y - H * 0.01, body_w * 2.2, H * 0.28, H * 0.04, "#c0392b", sw=LINE_HAIR) if back else upper + rrect(
             x + body_w * 0.4, sh_y + H * 0.1, body_w * 1.2, H * 0.2, H * 0.03, "#c0392b", sw=LINE_HAIR)
     if carry == "briefcase":
         upper += rrect(x + H * 0.12, y - H * 0.5, H * 0.2, H * 0.15, H * 0.02, "#6b4a32", sw=LINE_HAIR)

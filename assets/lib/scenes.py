@@ -90,8 +90,8 @@ def opening_art(k):
     if k == 4:
         out = '<rect width="%g" height="%g" fill="#c8ccd8"/>' % (W, H)
         out += rrect(0, 250, W, 70, 0, "#9aa090", sw=LINE_THIN)
-        out += rrect(80, 210, 200, 14, 3, "#8a6a4a", sw=LINE_THIN) + path("M100 224 v30 M260 224 v30", stroke=INK, sw=4)
-        out += person(180, 260, 1.8, "hero", "stand", "tired", bow=25)
+        out += rrect(30, 214, 170, 14, 3, "#8a6a4a", sw=LINE_THIN) + path("M50 228 v30 M180 228 v30", stroke=INK, sw=4)
+        out += person(260, 296, 1.8, "hero", "stand", "tired", bow=18)
         out += path("M290 60 q10 -8 20 0 q10 -8 20 0", stroke=INK, sw=2.5)
         out += text(310, 100, "カー", 18, fill=INK_SOFT)
         return out
@@ -203,12 +203,12 @@ def share_svg(w=600, h=315):
         body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.4), STAR, stroke=None, extra=' opacity="%.2f"' % (1 - y / (h * 0.55)))
     body += town(h, w, "#6a5f8a", seed=21)
     body += embed(world.planet_svg(7, 200, 200), "translate(470 20) scale(0.5)")
-    for x, y, s in ((110, 240, 0.7), (140, 200, 0.85)):
+    for x, y, s in ((20, 250, 0.7), (50, 212, 0.85)):
         body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
-    body += group(hero.figure("fly"), "translate(150 70) scale(1.2) rotate(40 50 60)")
-    body += text(390, 110, "飛べ！おじさん", 50, fill=PAPER, weight=1.8, outline=INK, outline_w=9)
-    body += text(390, 170, "全てがうまくいかない人生。", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
-    body += text(390, 204, "最後に飛んだのは、空だった。", 22, fill=GOLD_LIGHT, weight=0.5, outline=INK, outline_w=5)
+    body += group(hero.figure("fly"), "translate(70 60) scale(1.3) rotate(40 50 60)")
+    body += text(385, 110, "飛べ！おじさん", 48, fill=PAPER, weight=1.8, outline=INK, outline_w=9)
+    body += text(385, 170, "全てがうまくいかない人生。", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    body += text(385, 204, "最後に飛んだのは、空だった。", 22, fill=GOLD_LIGHT, weight=0.5, outline=INK, outline_w=5)
     body += text(w - 16, h - 16, "MAROVANE", 14, fill=PAPER, anchor="end", outline=INK, outline_w=3, spacing=3)
     return doc(w, h, body, defs)
 
@@ -216,7 +216,7 @@ def share_svg(w=600, h=315):
 # ---- ending --------------------------------------------------------------------------------
 
 def clear_svg(w=480, h=1040):
-    defs = lin_grad("csky", [(0, SPACE_DEEP), (0.6, SPACE), (1, "#3a2f6e")], 0, 0, 0, 1)
+    defs = lin_grad("csky", [(0, SPACE_DEEP), (0.55, SPACE), (0.85, "#2e2760"), (1, "#4a3f80")], 0, 0, 0, 1)
     defs += blur_filter("glow", 14)
     body = '<rect width="%g" height="%g" fill="url(#csky)"/>' % (w, h)
     r = rng(347)
@@ -226,7 +226,6 @@ def clear_svg(w=480, h=1040):
     body += circle(120, 240, 9, "#fffbea", stroke=None)
     body += circle(360, 420, 16, "#5a9ae8", sw=LINE_THIN) + path("M350 414 q6 -6 12 0 q4 8 -6 10", fill="#7fc07a", stroke=None)
     body += path("M300 700 q60 -40 140 -20", stroke="#8f86d6", sw=1.5, extra=' opacity="0.4"')
-    body += '<rect y="%g" width="%g" height="%g" fill="#6a5f9a" opacity="0.25"/>' % (h - 260, w, 260)
     return doc(w, h, body, defs)
 
 

@@ -75,7 +75,7 @@ def panda_ride(x, y, s=1.0, rider=None):
     out += rrect(x - 30 * s, y - 2 * s, 70 * s, 5 * s, 2, GOLD, sw=LINE_HAIR)
     if rider:
         out = out + person(x - 4 * s, y - 22 * s, s * 0.9, rider, "joy", "joy")
-        out += ellipse(x - 2 * s, y - 24 * s, 30 * s, 10 * s, "#fbfaf5", sw=LINE_THIN)
+        out += ellipse(x - 4 * s, y - 26 * s, 16 * s, 6 * s, CORAL_DARK, sw=LINE_THIN)
     return out
 
 
@@ -84,7 +84,7 @@ def paper(x, y, w, h, lines=(), angle=0.0, big="", big_colour=CORAL_DARK, fill="
     for i, s in enumerate(lines):
         out += text(0, -h / 2 + 14 + i * 15, s, 11, fill=INK)
     if big:
-        out += text(0, h * 0.15, big, min(26, w / max(1, len(big)) * 0.95), fill=big_colour, weight=0.8)
+        out += text(0, h * 0.15, big, min(26, w / max(1, len(big)) * 0.78), fill=big_colour, weight=0.8)
     return group(out, "translate(%g %g) rotate(%g)" % (x, y, angle))
 
 
@@ -156,6 +156,12 @@ def rain(seed, dark=False):
     r = rng(seed)
     return "".join(path("M%g %g l-4 10" % (r.uniform(0, PW), r.uniform(0, PH)), stroke="#8fb0cc" if not dark else "#6a7a90", sw=1.4)
                    for _ in range(40))
+
+
+def window_snow(seed):
+    """Snow falling past the window of a night room."""
+    r = rng(seed)
+    return "".join(circle(r.uniform(131, 187), r.uniform(21, 69), r.uniform(0.8, 1.8), "#ffffff", stroke=None) for _ in range(16))
 
 
 def snow(seed):
@@ -243,7 +249,7 @@ def scene(s, n):
     """(background and cast, caption) of picture n of folder s."""
     if s == 0:
         return {
-            1: (P(room("#e9d8c8", "#b89070", night=True), snow(1), person(70, 150, 1.0, "mother", "hold", "happy"),
+            1: (P(room("#e9d8c8", "#b89070", night=True), window_snow(1), person(70, 150, 1.0, "mother", "hold", "happy"),
                   person(62, 112, 0.8, "baby", mood="closed")), "冬の朝、生まれた"),
             3: (P(room("#efd9c0"), person(50, 156, 0.95, "father", "joy", "joy"), person(108, 156, 0.95, "mother", "hold", "happy"),
                   person(100, 118, 0.7, "baby"), person(170, 156, 0.9, "grandma", "stand", "happy")), "みんな笑っていた"),
@@ -261,16 +267,19 @@ def scene(s, n):
             17: (P(room("#3c3f6a", "#2c2e4a", night=True), rrect(80, 118, 120, 26, 6, "#f2ecd8", sw=LINE_THIN),
                    person(70, 160, 0.95, "mother", "hold", "closed"), bubble(150, 70, "♪", 16, 40),
                    circle(170, 114, 12, SKIN, sw=LINE_THIN)), "母の子守唄"),
-            19: (P(room("#3c3f6a", "#2c2e4a", night=True), ellipse(106, 150, 40, 10, "#2c2e4a", stroke=None),
-                   path("M76 120 Q106 96 136 120 Z", fill=GOLD, sw=LINE_THIN), ellipse(106, 121, 36, 6, GOLD, sw=LINE_THIN),
-                   rrect(140, 128, 34, 24, 4, "#6fb0d0", sw=LINE_THIN)), "明日から幼稚園"),
+            19: (P(room("#3c3f6a", "#2c2e4a", night=True), rrect(30, 120, 120, 28, 8, "#f2ecd8", sw=LINE_THIN),
+                   circle(52, 118, 13, SKIN, sw=LINE_THIN), path("M46 118 q3 2 6 0 M54 118 q3 2 6 0", sw=1.2),
+                   rrect(60, 116, 86, 30, 8, "#9fb8e0", sw=LINE_THIN),
+                   path("M156 140 Q176 120 196 140 Z", fill=GOLD, sw=LINE_THIN), ellipse(176, 141, 24, 5, GOLD, sw=LINE_THIN),
+                   rrect(160, 96, 30, 24, 4, "#6fb0d0", sw=LINE_THIN), path("M165 96 q10 -14 20 0", sw=1.5),
+                   text(120, 60, "Zzz", 14, fill=GOLD_LIGHT)), "明日から幼稚園"),
         }[n]
     if s == 1:
         return {
             1: (P(sky(), ground(130), person(50, 160, 1.0, "kid", "joy", "joy"), person(106, 160, 1.0, "boy", "joy", "joy"),
                   person(162, 160, 1.0, "kid", "joy", "joy"), sun(180, 30, 14)), "すぐ友だちになれた"),
-            3: (P(sky("#c8d4e0", "#e8e0d0"), ground(130), rrect(20, 128, 80, 10, 2, "#a87a52", sw=LINE_THIN),
-                  person(60, 132, 1.0, "hero", "stand", "sad"), person(150, 160, 0.9, "kid", "joy", "joy"),
+            3: (P(sky("#c8d4e0", "#e8e0d0"), ground(130),
+                  person(60, 166, 1.0, "hero", "stand", "sad"), person(150, 160, 0.9, "kid", "joy", "joy"),
                   person(184, 160, 0.9, "kid", "joy", "joy")), "大人になると"),
             5: (P(sky(), ground(140), building(20, 140, 120, 90, "#efe6d6", "入学式"), tree(176, 140, 1.0, blossom=True), petals(3),
                   person(160, 168, 1.0, "boy", "stand", "happy", carry="satchel")), "一年生"),
@@ -297,8 +306,9 @@ def scene(s, n):
                   circle(112, 154, 5, "#ffffff", sw=LINE_HAIR), path("M112 154 l40 6", stroke=INK, sw=1, extra=' stroke-dasharray="3 3"')), "またエラー"),
             7: (P(sky(), ground(110, "#c8a87a"), person(60, 160, 1.1, "boss", "point", "shout"), bubble(120, 40, "コラー！", 16),
                   person(150, 160, 1.0, "student", "stand", "cry", bow=12)), "毎日怒られた"),
-            9: (P(room("#f2e8d2", "#c8b088", window=False), rrect(20, 100, 172, 20, 2, "#c8a46e", sw=LINE_THIN),
-                  building(120, 100, 70, 60, "#f4d27a", "ラーメン"), person(60, 100, 1.0, "student", "stand", "tired")), "はじめてのアルバイト"),
+            9: (P(room("#f2e8d2", "#c8b088", window=False), building(120, 100, 70, 60, "#f4d27a", "ラーメン"),
+                  person(70, 170, 1.0, "student", "stand", "tired"), rrect(14, 118, 184, 22, 2, "#c8a46e", sw=LINE_THIN),
+                  rrect(40, 106, 20, 12, 3, "#ffffff", sw=LINE_HAIR)), "はじめてのアルバイト"),
             11: (P(room("#efe6d6", "#b8a888"), paper(106, 86, 100, 70, ["給料"], -6, "", fill="#f5ecd4"),
                    text(106, 100, "￥", 30, fill=TEAL_DARK, weight=1), person(180, 160, 0.9, "student", "joy", "joy")), "自分で稼いだお金"),
             13: (P(room("#3c3f6a", "#2c2e4a", night=True), tv(70, 70), person(100, 164, 1.0, "student", "back")), "ゲームに夢中"),
@@ -311,7 +321,7 @@ def scene(s, n):
         }[n]
     if s == 3:
         return {
-            1: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(80), sax(70, 60), person(130, 164, 1.0, "hero_young", "hold", "happy")), "ジャズ研"),
+            1: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(110), person(110, 164, 1.0, "hero_young", "hold", "happy"), sax(104, 72)), "ジャズ研"),
             3: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(130), rrect(90, 110, 90, 40, 3, "#1e1a18", sw=LINE_THIN),
                   person(130, 164, 1.0, "senpai", "reach", "happy"), heart(50, 60, 12)), "一つ上の先輩"),
             5: (P(sky("#f2a87a", "#fbe0b8"), ground(140, "#8a7a60"), sun(106, 130, 26, "#f6b060"), person(80, 164, 1.0, "hero_young", "stand", "shy"),

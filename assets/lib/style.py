@@ -25,12 +25,12 @@ INDIGO_LIGHT = "#7470b0"
 TEAL = "#4f9aa8"
 TEAL_DARK = "#3a7884"
 
-DAWN_LILAC = "#b7a6d8"
-DAWN_ROSE = "#f1b6b2"
-DAWN_PEACH = "#f9d2a4"
+DAWN_LILAC = "#9d97d0"
+DAWN_ROSE = "#eaa7b2"
+DAWN_PEACH = "#f7c79d"
 DAWN_GOLD = "#fde9bf"
 CLOUD = "#fff4ec"
-CLOUD_SHADE = "#e9c7cf"
+CLOUD_SHADE = "#e3b9c6"
 
 SPACE_DEEP = "#141232"
 SPACE = "#1d1a48"
@@ -237,21 +237,30 @@ def sparkle(x, y, s, colour=STAR, a=1.0):
 
 
 def cloud(cx, cy, w, h, fill=CLOUD, shade=CLOUD_SHADE, stroke=None, sw=LINE_THIN, seed=0):
-    """A flat-bottomed cumulus of overlapping lobes with a shaded underside."""
+    """A flat-bottomed cumulus of uneven lobes, lit from above: each lobe is drawn in the shade
+    colour and again, smaller and raised, in the light one, which leaves a shaded rim below."""
     r = rng(seed)
+    n = max(3, int(w / (h * 0.55)))
     lobes = []
-    n = max(3, int(w / (h * 0.8)))
+    # a row of small lobes along the flat base, and bigger ones heaped up in the middle
     for i in range(n):
         t = (i + 0.5) / n
-        lx = cx - w / 2 + t * w
-        lr = h * (0.45 + 0.35 * math.sin(math.pi * t)) * r.uniform(0.85, 1.1)
-        lobes.append((lx, cy - lr * 0.35, lr))
-    base = cy + h * 0.25
-    shapes = "".join(circle(x, y, rr, fill, stroke=None) for x, y, rr in lobes)
-    shapes += rrect(cx - w / 2, cy - h * 0.2, w, h * 0.45, h * 0.22, fill, stroke=None)
-    outline = ""
+        lr = h * r.uniform(0.26, 0.36)
+        lobes.append((cx - w / 2 + lr + t * (w - 2 * lr) * 1.0 + r.uniform(-2, 2) - (t - 0.5) * lr * 0.5,
+                      cy + h * 0.3 - lr * 0.85, lr))
+    tops = max(2, n // 2)
+    for i in range(tops):
+        t = (i + 0.5) / tops
+        lr = h * (0.42 + 0.22 * math.sin(math.pi * t)) * r.uniform(0.85, 1.1)
+        lobes.append((cx - w * 0.32 + t * w * 0.64 + r.uniform(-h * 0.1, h * 0.1), cy + h * 0.3 - lr * 1.25, lr))
+    base = cy + h * 0.3
+    cid = "cl%d_%d_%d" % (seed, int(cx), int(cy))
+    clip = '<clipPath id="%s"><rect x="%g" y="%g" width="%g" height="%g"/></clipPath>' % (
+        cid, cx - w, cy - h * 3, w * 2, base - (cy - h * 3))
+    body = ""
     if stroke:
-        outline = "".join(circle(x, y, rr, "none", stroke=stroke, sw=sw * 2) for x, y, rr in lobes)
-        outline += rrect(cx - w / 2, cy - h * 0.2, w, h * 0.45, h * 0.22, "none", stroke=stroke, sw=sw * 2)
-    under = rrect(cx - w / 2 + h * 0.1, base - h * 0.16, w - h * 0.2, h * 0.16, h * 0.08, shade, stroke=None)
-    return "<g>%s%s%s</g>" % (outline, shapes, under)
+        body += "".join(circle(x, y, rr, stroke, stroke=stroke, sw=sw * 2) for x, y, rr in lobes)
+        body += path("M%g %g H%g" % (lobes[0][0], base, lobes[-1][0]), stroke=stroke, sw=sw * 2)
+    body += "".join(circle(x, y, rr, shade, stroke=None) for x, y, rr in lobes)
+    body += "".join(circle(x - rr * 0.08, y - rr * 0.14, rr * 0.9, fill, stroke=None) for x, y, rr in lobes)
+    return '%s<g clip-path="url(#%s)">%s</g>' % (clip, cid, body)

@@ -128,9 +128,10 @@ def review_window_svg(w=420, h=500):
     body = window_svg(w, h, "おねがい", deco=True)
     lines = ["ここまで遊んでくれて", "ありがとう。", "よかったらレビューで", "おじさんを応援してください。"]
     for i, s in enumerate(lines):
-        body += text(w / 2, 100 + i * 30, s, 20, fill=INK, weight=0.3)
-    # a tiny bowing hero between the text and the buttons
-    body += group(hero.head(0, 0, r=13, face="closed"), "translate(%g %g) rotate(-15)" % (w / 2 + 150, 92))
+        body += text(w / 2, 92 + i * 28, s, 20, fill=INK, weight=0.3)
+    # the hero bowing his thanks, under the text and above the buttons
+    body += group(hero.head(0, 0, r=17, face="closed"), "translate(%g %g) rotate(-12)" % (w / 2, 222))
+    body += path("M%g 200 q-10 6 -14 14 M%g 200 q10 6 14 14" % (w / 2 - 30, w / 2 + 30), stroke=CORAL_DARK, sw=2)
     return doc(w, h, body)
 
 

@@ -26,7 +26,7 @@ def dawn_back(w=480, h=960):
         for oy in (-h, 0, h):
             yy = y + oy
             if -size * 2 < yy < h + size * 2:
-                body += cloud(x, yy, size * 2.6, size, fill=CLOUD, shade=CLOUD_SHADE, stroke=mix(DAWN_ROSE, INK, 0.25),
+                body += cloud(x, yy, size * 2.8, size, fill=CLOUD, shade=CLOUD_SHADE, stroke=mix(DAWN_ROSE, INK, 0.3),
                               sw=1.2, seed=i)
     # a few birds heading to work
     for i in range(5):
