@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/action/JumpTo.h"
+#include "engine/action/MoveBy.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Layer.h"
@@ -245,6 +247,32 @@ TEST_F(TouchTest, NoTouchIsDeliveredDuringAFade) {
     tap(10, 10);
     EXPECT_EQ(fired, std::vector<std::string>{"next"});
     EXPECT_EQ(batches.size(), 2u);
+}
+
+TEST_F(TouchTest, EachTouchOfABatchIsAFullTapAndReadsTheLastFramesPositions) {
+    Node* hero = Node::create();
+    hero->setPosition(240, 300);
+    m_layer->addChild(hero);
+    std::vector<Vec2> seen;
+    TouchAllAtOnceListener* listener = TouchAllAtOnceListener::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
+        for (Touch* t : touches) {
+            (void)t;
+            seen.push_back(hero->position());
+            hero->stopAllActions();
+            hero->runAction(JumpTo::create(1.4f, Vec2(200, -100), 150.0f, 1));
+            seen.push_back(hero->position());  // running an action changes nothing at once
+        }
+    };
+    m_layer->addTouchListener(listener);
+    touchesBegan({{1, Vec2(100, 100)}, {2, Vec2(300, 100)}});
+    runFrames(1);
+    EXPECT_EQ(seen, std::vector<Vec2>(4, Vec2(240, 300)));
+    // Only the second tap's jump moved him, by one frame of its path.
+    const double t = 1.0 / 84.0;
+    EXPECT_NEAR(hero->positionX(), 240 - 40 * t, 1e-3);
+    EXPECT_NEAR(hero->positionY(), 300 - 400 * t + 600 * t * (1 - t), 1e-3);
+    EXPECT_EQ(hero->runningActionCount(), 1);
 }
 
 }  // namespace
