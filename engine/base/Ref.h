@@ -1,6 +1,7 @@
 // Intrusive reference counting with deferred release and weak handles.
 // Factories hand out objects owned by the deferred-release pool: they live at least until the
 // pool is drained at the end of the frame, unless something retains them first.
+// Counts are not atomic: retain, release and autorelease belong to the main thread.
 #pragma once
 
 #include <memory>

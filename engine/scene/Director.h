@@ -20,6 +20,10 @@
 // frame's pass on, otherwise from the next. Actions and updates of a node that enters in step 7
 // start together in the next frame.
 //
+// Time is data: every frame advances the game by exactly the frame interval, never by measured
+// time, so a slow frame (a heavy set-up) delays the game and never skips part of a fade or a move.
+// The host paces frames (at most 60 per second on the desktop); the director never reads a clock.
+//
 // Scene changes never take effect inside the call that asks for them:
 // - plain (replaceScene, runWithScene): in the scene-change step the outgoing scene exits, is
 //   cleaned up recursively and released; then the incoming scene enters;
@@ -27,7 +31,8 @@
 //   of the request's frame; for the first half the outgoing scene is drawn under a black cover
 //   going from transparent to opaque, for the second half the incoming one under a cover going
 //   from opaque to transparent. Both scenes keep running (actions, updates); after the full
-//   duration the outgoing scene exits, is cleaned up recursively and released. Touches held when a
+//   duration the outgoing scene exits, is cleaned up recursively and released (so a step queued on
+//   it whose delay ends within the fade still runs during the fade). Touches held when a
 //   fade starts are cancelled (buttons fire nothing) and no touch is delivered until it ends.
 // - two requests before one scene-change step: the later wins; a request during a fade waits
 //   for its end (again the latest wins). A superseded scene never enters; it is cleaned up and

@@ -32,7 +32,9 @@ void deliver(const std::vector<RefPtr<Node>>& nodes, const Batch& batch, Event::
     for (const auto& t : batch) touches.push_back(t.get());
     Event event(kind);
     for (const auto& node : nodes) {
-        for (const auto& listener : node->touchListeners()) {
+        // A copy: a handler may clean up its own node, which drops the node's listeners.
+        const std::vector<RefPtr<TouchAllAtOnceListener>> listeners = node->touchListeners();
+        for (const auto& listener : listeners) {
             // A handler may pause, remove or clean up nodes: look again before each call.
             if (!node->isRunning() || node->isPaused()) break;
             RefPtr<TouchAllAtOnceListener> keep = listener;

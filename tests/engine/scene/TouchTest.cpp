@@ -249,6 +249,24 @@ TEST_F(TouchTest, NoTouchIsDeliveredDuringAFade) {
     EXPECT_EQ(batches.size(), 2u);
 }
 
+TEST_F(TouchTest, AListenerMayRemoveAndCleanUpItsOwnNode) {
+    Layer* window = Layer::create();
+    m_scene->addChild(window, 9);
+    int calls = 0;
+    for (int i = 0; i < 2; ++i) {
+        TouchAllAtOnceListener* listener = TouchAllAtOnceListener::create();
+        listener->onTouchesEnded = [&calls, window](const std::vector<Touch*>&, Event*) {
+            ++calls;
+            window->removeFromParent();  // drops every listener of the node
+        };
+        window->addTouchListener(listener);
+    }
+    listen(m_layer);
+    tap(10, 10);
+    EXPECT_EQ(calls, 1) << "the node's second listener is no longer served";
+    EXPECT_EQ(batches.size(), 2u) << "the other listeners still get the batch";
+}
+
 TEST_F(TouchTest, EachTouchOfABatchIsAFullTapAndReadsTheLastFramesPositions) {
     Node* hero = Node::create();
     hero->setPosition(240, 300);
