@@ -338,5 +338,5 @@ def render(rel, wav_path):
     else:
         import music
         buf = music.render(name)
-    buf.normalise(0.85 if name not in ("button",) else 0.6)
+    buf.normalise({"button": 0.6, "fall": 0.5}.get(name, 0.85))
     buf.write(wav_path)

@@ -164,7 +164,7 @@ def title_back_svg(w=480, h=968):
     # the hero rising from the roofs on a trail of puffs
     for i, (x, y, s) in enumerate(((130, 860, 0.7), (165, 800, 0.85), (200, 735, 1.0))):
         body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
-    body += group(hero.figure("fly"), "translate(228 600) scale(1.3) rotate(40 50 60)")
+    body += group(hero.figure("fly"), "translate(226 588) scale(1.5) rotate(40 50 60)")
     # title lettering
     body += text(w / 2, 408, "MAROVANE", 24, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
     body += text(w / 2 - 80, 470, "飛べ！", 64, fill=PAPER, weight=2.2, outline=INK, outline_w=10)
@@ -245,7 +245,6 @@ def frame_bottom_svg(w=480, h=160):
     body += path("M0 %g Q120 %g 240 %g T480 %g V%g H0 Z" % (h - 50, h - 70, h - 56, h - 60, h), fill="#d6c2ae", stroke=INK, sw=LINE)
     body += path("M60 %g q20 -6 40 0 M300 %g q26 -8 52 0" % (h - 34, h - 28), stroke="#a8907a", sw=2)
     body += circle(400, h - 24, 8, "#bca690", sw=LINE_HAIR)
-    sit = person(200, h - 52, 0.62, "hero", "back")
-    body += sit
-    body += embed(hero.puff_svg(), "translate(228 %g) scale(0.45)" % (h - 80))
+    body += person(200, h - 50, 0.95, "hero", "back")
+    body += embed(hero.puff_svg(), "translate(222 %g) scale(0.6)" % (h - 84))
     return doc(w, h, body, defs)

@@ -129,9 +129,8 @@ def review_window_svg(w=420, h=500):
     lines = ["ここまで遊んでくれて", "ありがとう。", "よかったらレビューで", "おじさんを応援してください。"]
     for i, s in enumerate(lines):
         body += text(w / 2, 92 + i * 28, s, 20, fill=INK, weight=0.3)
-    # the hero bowing his thanks, under the text and above the buttons
-    body += group(hero.head(0, 0, r=17, face="closed"), "translate(%g %g) rotate(-12)" % (w / 2, 222))
-    body += path("M%g 200 q-10 6 -14 14 M%g 200 q10 6 14 14" % (w / 2 - 30, w / 2 + 30), stroke=CORAL_DARK, sw=2)
+    # the hero's head, bowing his thanks, beside the title plate
+    body += group(hero.head(0, 0, r=15, face="closed"), "translate(%g %g) rotate(-18)" % (w - 52, 52))
     return doc(w, h, body)
 
 
