@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -10,6 +11,12 @@
 #include "engine/scene/View.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Renderer.h"
+
+// The design height must be computed in IEEE single precision (800 x 1280 gives 768, not 769).
+#if defined(__FAST_MATH__)
+#error "the engine must not be built with fast-math: the design height needs exact float rounding"
+#endif
+static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in float, not in a wider type");
 
 namespace engine {
 namespace {
