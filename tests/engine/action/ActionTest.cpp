@@ -292,6 +292,32 @@ TEST_F(ActionTest, ActionsRunInsideTheActionStepFirstMoveInTheNextFrame) {
     EXPECT_NEAR(other->positionX(), 1.0f, 1e-4f);  // one full frame of movement
 }
 
+class StartsAMoveInItsUpdate : public Node {
+public:
+    static StartsAMoveInItsUpdate* create() {
+        auto* node = new StartsAMoveInItsUpdate();
+        node->autorelease();
+        return node;
+    }
+    void update(float) override {
+        if (started) return;
+        started = true;
+        runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    }
+    bool started = false;
+};
+
+TEST_F(ActionTest, AnActionRunFromAPerFrameUpdateFirstMovesInTheNextFrame) {
+    StartsAMoveInItsUpdate* node = StartsAMoveInItsUpdate::create();
+    m_scene->addChild(node);
+    node->scheduleUpdate();
+    runFrames(1);
+    EXPECT_TRUE(node->started);
+    EXPECT_EQ(node->positionX(), 0.0f);
+    runFrames(1);
+    EXPECT_NEAR(node->positionX(), 1.0f, 1e-4f);
+}
+
 TEST_F(ActionTest, ACallbackMayStopItsOwnNodeAndStartAgain) {
     Node* node = addNode({0, 0});
     auto token = std::make_shared<int>(7);
