@@ -163,13 +163,15 @@ def light_svg(w=480, h=520):
     body = '<rect width="%g" height="%g" fill="url(#g)"/>' % (w, h)
     cx, cy = w / 2, h / 2
     rays = ""
-    for i in range(16):
-        a = i * math.pi / 8
-        a2 = a + 0.07
-        L = min(w, h) * 0.5
+    r = rng(8)
+    for i in range(24):
+        a = i * math.pi / 12 + r.uniform(-0.05, 0.05)
+        a2 = a + r.uniform(0.04, 0.1)
+        L = min(w, h) * r.uniform(0.38, 0.5)
         rays += path("M%g %g L%g %g L%g %g Z" % (cx, cy, cx + L * math.cos(a), cy + L * math.sin(a),
                                                  cx + L * math.cos(a2), cy + L * math.sin(a2)),
                      fill="#fff7d6", stroke=None)
-    defs += rad_grad("rm", [(0, "#ffffff", 0.8), (1, "#ffffff", 0)], 0.5, 0.5, 0.5)
-    body += '<g opacity="0.5">%s</g>' % rays
+    defs += blur_filter("soft", 5)
+    body += '<g opacity="0.55" filter="url(#soft)">%s</g>' % rays
+    body += circle(cx, cy, 40, "#fffdf2", stroke=None, extra=' opacity="0.8" filter="url(#soft)"')
     return doc(w, h, body, defs)
