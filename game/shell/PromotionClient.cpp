@@ -112,6 +112,9 @@ void PromotionClient::onTweetLinksReply(engine::HttpClient* /*client*/, engine::
     const std::vector<std::string> fields = replyFields(*response);
     if (fields.empty()) return;
     std::string& text = CommonItem::sharedCommonItem()->m_tweetLinkText;
+    // Two titles can each have a request in flight (the text was still empty at both set-ups);
+    // the first reply that brings links fills the text, and a later one must not add them again.
+    if (!text.empty()) return;
     if (fields[0] != kNoLink) text += "\nios版：" + fields[0];
     if (fields[1] != kNoLink) text += "\nAndroid版：" + fields[1];
 }

@@ -70,7 +70,8 @@ public:
     // button sound and opens the link. True when it did, which ends the handling of the batch.
     static bool tapBanner(engine::Node* scene, const engine::Vec2& p, const std::string& linkUrl);
 
-    // The share-link reply: appends the links to the shared share-link text while a title runs.
+    // The share-link reply: appends the links to the shared share-link text while a title runs and
+    // the text is still empty.
     static void onTweetLinksReply(engine::HttpClient* client, engine::HttpResponse* response);
 
     // Cuts a text at every delimiter: a piece ending at a delimiter is a field even when empty; the
