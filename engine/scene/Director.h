@@ -26,7 +26,8 @@
 //
 // Scene changes never take effect inside the call that asks for them:
 // - plain (replaceScene, runWithScene): in the scene-change step the outgoing scene exits, is
-//   cleaned up recursively and released; then the incoming scene enters;
+//   cleaned up recursively and released; then the incoming scene enters. A released scene's last
+//   hold goes to the deferred-release pool, so it is destroyed in step 9 of that frame;
 // - fade through black (replaceSceneWithFade): the incoming scene enters in the scene-change step
 //   of the request's frame; for the first half the outgoing scene is drawn under a black cover
 //   going from transparent to opaque, for the second half the incoming one under a cover going
@@ -34,6 +35,9 @@
 //   duration the outgoing scene exits, is cleaned up recursively and released (so a step queued on
 //   it whose delay ends within the fade still runs during the fade). Touches held when a
 //   fade starts are cancelled (buttons fire nothing) and no touch is delivered until it ends.
+//   At 1/60 s, a 0.7 s fade asked for before or in frame F: the incoming scene enters in F and
+//   first moves in F+1; the cover is opaque in F+21; the outgoing scene's last step, its exit and
+//   its release are in F+42, which is drawn without a cover.
 // - two requests before one scene-change step: the later wins; a request during a fade waits
 //   for its end (again the latest wins). A superseded scene never enters; it is cleaned up and
 //   released. A null scene is ignored with a log line.
