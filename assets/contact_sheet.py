@@ -96,6 +96,48 @@ def label(text, x, y, size, H, sc, colour="#000000", anchor="start"):
             % (x * sc, (H - y + size * 0.35) * sc, size * sc, colour, anchor, esc(text)))
 
 
+def title_screen(root, sc, H):
+    """The title laid out for visible height H by its margin bands."""
+    W = 480
+    B, T = (0, 0) if H <= 640 else (75, 0) if H <= 730 else (75, 110)
+    # title
+    t = '<rect width="%g" height="%g" fill="#000000"/>' % (W * sc, H * sc)
+    t += img("back/Title/Title_Back.png", root, 240, B, anchor=(0.5, 0), H=H, sc=sc)
+    sw, sh = png_points(os.path.join(root, "back/Title/Start.png"))
+    t += img("back/Title/Start.png", root, 240, B + 20 + sh / 2 + 22, H=H, sc=sc)
+    gw, gh = png_points(os.path.join(root, "back/Title/Game.png"))
+    gx, gy = W - 20 - gw / 2, H - T - 20 - gh / 2
+    t += img("back/Title/Game.png", root, gx, gy, H=H, sc=sc)
+    tw, th = png_points(os.path.join(root, "back/Title/Twitter.png"))
+    t += img("back/Title/Twitter.png", root, gx - gw / 2 - 20 - tw / 2, gy, H=H, sc=sc)
+    ow, oh = png_points(os.path.join(root, "back/Title/Sound_On.png"))
+    t += img("back/Title/Sound_On.png", root, 20 + ow / 2, H - T - 20 - oh / 2, H=H, sc=sc)
+    t += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
+    t += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
+    if T:
+        t += label("(promotion banner)", 240, H - 55, 16, H, sc, "#cccccc", "middle")
+    if B:
+        t += label("(ad banner)", 240, 37, 16, H, sc, "#cccccc", "middle")
+    return t
+
+
+def result_screen(root, sc, H):
+    """The result laid out for visible height H by its margin bands."""
+    W = 480
+    B, T = (0, 0) if H <= 640 else (75, 0) if H <= 720 else (75, 110)
+    # result
+    r = '<rect width="%g" height="%g" fill="#000000"/>' % (W * sc, H * sc)
+    r += img("back/Retry/Retry.png", root, 240, B, anchor=(0.5, 0), H=H, sc=sc)
+    fw, fh = png_points(os.path.join(root, "back/Retry/Button_Tobu.png"))
+    r += img("back/Retry/Button_Tobu.png", root, W / 2 + W / 4 + 8, B + 20 + fh / 2 + 25, H=H, sc=sc)
+    r += img("back/Retry/Button_Akirame.png", root, W / 4 + 80, B + 70, H=H, sc=sc)
+    xw, xh = png_points(os.path.join(root, "back/Retry/Button_Twitter.png"))
+    r += img("back/Retry/Button_Twitter.png", root, W - 20 - xw / 2, H - T - 20 - xh / 2, H=H, sc=sc)
+    r += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
+    r += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
+    return r
+
+
 def screens(root, sc):
     """Mock-ups of the screens at a visible height of 854, laid out by the scenes' own rules."""
     W, H = 480, 854
@@ -146,32 +188,9 @@ def screens(root, sc):
     # first play: the explanation over the mask
     g3 = out[0][1] + img("back/BG_Mask.png", root, 240, H / 2, H=H, sc=sc) + img("back/Gamesetumei.png", root, 240, base, H=H, sc=sc)
     out.append(("how to play", g3))
-    # title
-    t = '<rect width="%g" height="%g" fill="#000000"/>' % (W * sc, H * sc)
-    t += img("back/Title/Title_Back.png", root, 240, B, anchor=(0.5, 0), H=H, sc=sc)
-    sw, sh = png_points(os.path.join(root, "back/Title/Start.png"))
-    t += img("back/Title/Start.png", root, 240, B + 20 + sh / 2 + 22, H=H, sc=sc)
-    gw, gh = png_points(os.path.join(root, "back/Title/Game.png"))
-    gx, gy = W - 20 - gw / 2, H - T - 20 - gh / 2
-    t += img("back/Title/Game.png", root, gx, gy, H=H, sc=sc)
-    tw, th = png_points(os.path.join(root, "back/Title/Twitter.png"))
-    t += img("back/Title/Twitter.png", root, gx - gw / 2 - 20 - tw / 2, gy, H=H, sc=sc)
-    ow, oh = png_points(os.path.join(root, "back/Title/Sound_On.png"))
-    t += img("back/Title/Sound_On.png", root, 20 + ow / 2, H - T - 20 - oh / 2, H=H, sc=sc)
-    t += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
-    t += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
-    t += label("(promotion banner)", 240, H - 55, 16, H, sc, "#cccccc", "middle") + label("(ad banner)", 240, 37, 16, H, sc, "#cccccc", "middle")
+    t = title_screen(root, sc, H)
     out.append(("title", t))
-    # result
-    r = '<rect width="%g" height="%g" fill="#000000"/>' % (W * sc, H * sc)
-    r += img("back/Retry/Retry.png", root, 240, B, anchor=(0.5, 0), H=H, sc=sc)
-    fw, fh = png_points(os.path.join(root, "back/Retry/Button_Tobu.png"))
-    r += img("back/Retry/Button_Tobu.png", root, W / 2 + W / 4 + 8, B + 20 + fh / 2 + 25, H=H, sc=sc)
-    r += img("back/Retry/Button_Akirame.png", root, W / 4 + 80, B + 70, H=H, sc=sc)
-    xw, xh = png_points(os.path.join(root, "back/Retry/Button_Twitter.png"))
-    r += img("back/Retry/Button_Twitter.png", root, W - 20 - xw / 2, H - T - 20 - xh / 2, H=H, sc=sc)
-    r += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
-    r += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
+    r = result_screen(root, sc, H)
     out.append(("result", r))
     # review window over the result
     rv = r + img("back/Retry/Review_Window.png", root, 240, H / 2, H=H, sc=sc)
@@ -195,6 +214,10 @@ def screens(root, sc):
     e += img("back/Arasuji2.png", root, 240, H, anchor=(0.5, 1), H=H, sc=sc)
     e += img("back/Arasuji1.png", root, 240, 0, anchor=(0.5, 0), H=H, sc=sc)
     out.append(("ending", e))
+    out = [(name, content, H) for name, content in out]
+    for h in (640, 1040):
+        out.append(("title at %d" % h, title_screen(root, sc, h), h))
+        out.append(("result at %d" % h, result_screen(root, sc, h), h))
     return out
 
 
@@ -224,17 +247,19 @@ def main():
     if "pictures" not in parts:
         items = []
     if "screens" in parts:
-        body += '<text x="%g" y="%g" font-family="IPAMincho" font-size="22" fill="#f7efe2">Screens at visible height 854, laid out by the rules of each scene (grey strips: room kept for the banners)</text>' % (pad, y)
+        body += '<text x="%g" y="%g" font-family="IPAMincho" font-size="22" fill="#f7efe2">Screens at visible height 854 (title and result also at 640 and 1040), laid out by the rules of each scene (grey strips: room kept for the banners)</text>' % (pad, y)
         y += 14
         msc = sc * 0.8
-        for name, content in screens(root, msc):
+        row_h = 0
+        for name, content, sh in screens(root, msc):
             if x + 480 * msc > W - pad:
-                x, y = pad, y + 854 * msc + label_h + pad
-            body += '<svg x="%g" y="%g" width="%g" height="%g" overflow="hidden">%s</svg>' % (x, y, 480 * msc, 854 * msc, content)
-            body += '<rect x="%g" y="%g" width="%g" height="%g" fill="none" stroke="#ffffff" stroke-opacity="0.4"/>' % (x, y, 480 * msc, 854 * msc)
-            body += '<text x="%g" y="%g" font-family="DejaVu Sans Mono" font-size="10" fill="#e8e0d0">%s</text>' % (x, y + 854 * msc + 11, esc(name))
+                x, y, row_h = pad, y + row_h + label_h + pad, 0
+            body += '<svg x="%g" y="%g" width="%g" height="%g" overflow="hidden">%s</svg>' % (x, y, 480 * msc, sh * msc, content)
+            body += '<rect x="%g" y="%g" width="%g" height="%g" fill="none" stroke="#ffffff" stroke-opacity="0.4"/>' % (x, y, 480 * msc, sh * msc)
+            body += '<text x="%g" y="%g" font-family="DejaVu Sans Mono" font-size="10" fill="#e8e0d0">%s</text>' % (x, y + sh * msc + 11, esc(name))
             x += 480 * msc + pad
-        x, y = pad, y + 854 * msc + label_h + pad * 3
+            row_h = max(row_h, sh * msc)
+        x, y, row_h = pad, y + row_h + label_h + pad * 3, 0
     section = None
     for rel in items:
         sec = rel.split("/")[1] if rel.startswith("back/") and rel.count("/") > 1 else rel.split("/")[0]

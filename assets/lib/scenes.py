@@ -162,14 +162,14 @@ def title_back_svg(w=480, h=968):
         body += cloud(x, y, s * 2.6, s, stroke=mix(DAWN_ROSE, INK, 0.25), sw=1.2, seed=sd)
     body += town(900, w, "#6a5f8a", seed=5)
     # the hero rising from the roofs on a trail of puffs
-    for i, (x, y, s) in enumerate(((130, 860, 0.7), (165, 800, 0.85), (200, 735, 1.0))):
+    for i, (x, y, s) in enumerate(((150, 880, 0.6), (185, 830, 0.75), (220, 775, 0.9))):
         body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
-    body += group(hero.figure("fly"), "translate(226 588) scale(1.5) rotate(40 50 60)")
+    body += group(hero.figure("fly"), "translate(250 640) scale(1.45) rotate(40 50 60)")
     # title lettering
-    body += text(w / 2, 408, "MAROVANE", 24, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
-    body += text(w / 2 - 80, 470, "飛べ！", 64, fill=PAPER, weight=2.2, outline=INK, outline_w=10)
-    body += text(w / 2 + 40, 540, "おじさん", 78, fill=CORAL, weight=2.2, outline=INK, outline_w=11)
-    body += text(w / 2, 598, "― 人生、最後のひと吹き ―", 20, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    body += text(w / 2, 450, "MAROVANE", 24, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
+    body += text(w / 2 - 80, 508, "飛べ！", 64, fill=PAPER, weight=2.2, outline=INK, outline_w=10)
+    body += text(w / 2 + 40, 578, "おじさん", 78, fill=CORAL, weight=2.2, outline=INK, outline_w=11)
+    body += text(w / 2, 634, "― 人生、最後のひと吹き ―", 20, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
     return doc(w, h, body, defs)
 
 
