@@ -311,6 +311,7 @@ def sfx_fart(k):
     phase = 0.0
     tab = TIMBRES["buzz"]
     fl_phase = 0.0
+    nz = 0.0
     for i in range(n):
         t = i / RATE
         f = base * (curve(t) if curve else 1.0) * (1 + 0.04 * r.uniform(-1, 1))
@@ -321,9 +322,11 @@ def sfx_fart(k):
         if k == 3:
             env *= 1.0 if (t < seconds * 0.38 or t > seconds * 0.52) else 0.0
             env *= min(1.0, abs(t - seconds * 0.45) / 0.02 + 0.0) if abs(t - seconds * 0.45) < 0.1 else 1.0
-        v = tab[int(phase)] * (1 - noise) + r.uniform(-1, 1) * noise
+        # breathy, low noise rather than hiss
+        nz += 0.08 * (r.uniform(-1, 1) - nz)
+        v = tab[int(phase)] * (1 - noise) + nz * 3.0 * noise
         out[i] = v * flut * env * 0.6
-    b.add(0, lowpass(lowpass(out, 0.35), 0.5))
+    b.add(0, lowpass(lowpass(out, 0.22), 0.3))
     return b
 
 
