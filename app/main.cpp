@@ -10,6 +10,8 @@
 //   down X Y      a touch began                  up X Y       that touch ended
 //   background    the application goes to the background; foreground: it comes back
 //   shot PATH     save the last drawn frame as an RGB PNG
+// Touches go through the ad placeholders first, as in the window: an interstitial placeholder
+// takes the next tap and closes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopHost.h"
 #include "engine/backends/JavaVmLauncher.h"
 #include "engine/backends/SdlMixerAudioPlayer.h"
@@ -39,6 +42,9 @@
 #include "game/state/CommonItem.h"
 
 namespace {
+
+// The game's font, for the ad placeholders' small mark.
+constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
 
 struct Options {
     int surfaceWidth = 540;
@@ -144,15 +150,20 @@ int runHeadless(const Options& options) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options.surfaceWidth, options.surfaceHeight);
     if (!renderer) return 1;
+    engine::AdPlaceholders ads(engine::AdPlaceholdersDef{renderer.get(), kPlaceholderFontPath});
     engine::HeadlessHostDef def;
     def.surfaceWidthPixels = options.surfaceWidth;
     def.surfaceHeightPixels = options.surfaceHeight;
     def.attachView = false;  // the start handler makes its own view, as on the desktop
-    def.renderer = renderer.get();
+    def.renderer = &ads;
     engine::HeadlessHost host(def);
     host.start();
     startChosenScene(options.scene);
 
+    auto queue = [&](engine::TouchPhase phase, const engine::TouchPoint& touch) {
+        std::vector<engine::TouchPoint> passed = ads.filterTouches(phase, {touch});
+        if (!passed.empty()) host.director().queueTouches(phase, std::move(passed));
+    };
     int touchId = 1000;
     for (const std::string& line : scriptCommands(options.script)) {
         std::istringstream in(line);
@@ -169,11 +180,13 @@ int runHeadless(const Options& options) {
             in >> frames;
             host.runFrames(frames);
         } else if (command == "tap" && (in >> x >> y)) {
-            host.tap(x, y);
+            ++touchId;
+            queue(engine::TouchPhase::Began, {touchId, engine::Vec2(x, y)});
+            queue(engine::TouchPhase::Ended, {touchId, engine::Vec2(x, y)});
         } else if (command == "down" && (in >> x >> y)) {
-            host.touchesBegan({{++touchId, engine::Vec2(x, y)}});
+            queue(engine::TouchPhase::Began, {++touchId, engine::Vec2(x, y)});
         } else if (command == "up" && (in >> x >> y)) {
-            host.touchesEnded({{touchId, engine::Vec2(x, y)}});
+            queue(engine::TouchPhase::Ended, {touchId, engine::Vec2(x, y)});
         } else if (command == "background") {
             host.enterBackground();
         } else if (command == "foreground") {
@@ -181,8 +194,9 @@ int runHeadless(const Options& options) {
         } else if (command == "shot") {
             std::string path;
             in >> path;
+            std::error_code error;
             const auto parent = std::filesystem::path(path).parent_path();
-            if (!parent.empty()) std::filesystem::create_directories(parent);
+            if (!parent.empty()) std::filesystem::create_directories(parent, error);
             if (!renderer->saveScreenshot(path)) return 1;
             ENGINE_LOGI("screenshot %s", path.c_str());
         } else {
@@ -214,6 +228,7 @@ int main(int argc, char** argv) {
     def.surfaceWidthPixels = options.surfaceWidth;
     def.surfaceHeightPixels = options.surfaceHeight;
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
+    def.adPlaceholderFontPath = kPlaceholderFontPath;
     engine::DesktopHost host(def);
     const int code = host.run();
     engine::AudioPlayer::setShared(nullptr);

@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/backends/AdPlaceholders.h"
+#include "engine/backends/DesktopInputMapping.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
@@ -16,17 +20,6 @@ namespace engine {
 namespace {
 
 constexpr int kMouseTouchId = 0;
-
-// Window coordinates (screen units) to design points through the view's pixels: the drawing
-// maps view pixels onto the drawable with the same factors, so this is its exact inverse.
-struct InputMapping {
-    float viewPerWindowX = 1.0f;
-    float viewPerWindowY = 1.0f;
-
-    Vec2 toDesign(float windowX, float windowY) const {
-        return Director::shared().viewToDesign(Vec2(windowX * viewPerWindowX, windowY * viewPerWindowY));
-    }
-};
 
 class Backgrounding {
 public:
@@ -53,25 +46,99 @@ private:
     bool m_inBackground = false;
 };
 
+// The window's parts, released in reverse order whatever way run() leaves.
+struct WindowParts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~WindowParts() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// Applies the application's surface attributes as GL attributes; they take effect when SDL
+// makes a GL context for the window's renderer and are ignored by the other renderers.
+void applySurfaceAttributes() {
+    if (!View::hasSurfaceAttributes()) return;
+    const SurfaceAttributes a = View::surfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+
+// Resizes the window so that its drawable has the given pixels where the screen allows it
+// (a HiDPI screen has several pixels per window unit); returns the drawable's size.
+void fitDrawable(SDL_Window* window, SDL_Renderer* renderer, int widthPixels, int heightPixels, int& drawableW,
+                 int& drawableH) {
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+    if (drawableW == widthPixels && drawableH == heightPixels) return;
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (drawableW > 0 && drawableH > 0) {
+        const double unitsPerPixelX = static_cast<double>(windowW) / drawableW;
+        const double unitsPerPixelY = static_cast<double>(windowH) / drawableH;
+        SDL_SetWindowSize(window, static_cast<int>(std::lround(widthPixels * unitsPerPixelX)),
+                          static_cast<int>(std::lround(heightPixels * unitsPerPixelY)));
+    }
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopHostDef def) : m_def(std::move(def)) {}
 DesktopHost::~DesktopHost() = default;
 
 int DesktopHost::run() {
+    // Our own frame pacing decides the rate; a vsync'd present on a fast display must not
+    // add its own wait on top of it.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOGE("desktop: cannot start video (%s)", SDL_GetError());
         return 1;
     }
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    WindowParts parts;
 
     Director& director = Director::shared();
-    View::setDefaultSurfaceSize(m_def.surfaceWidthPixels, m_def.surfaceHeightPixels);
-    if (Application* app = Application::instance()) {
-        app->surfaceAttributes();
-        app->onStart();
+    Application* app = Application::instance();
+    if (app) app->surfaceAttributes();
+    applySurfaceAttributes();
+
+    // The window exists (hidden) before the start handler, so that the view it makes already
+    // has the drawable's real pixels; it gets its title and is shown afterwards.
+    parts.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_def.surfaceWidthPixels,
+                                    m_def.surfaceHeightPixels, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!parts.window) {
+        ENGINE_LOGE("desktop: cannot open a window (%s)", SDL_GetError());
+        return 1;
     }
+    parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!parts.renderer) parts.renderer = SDL_CreateRenderer(parts.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!parts.renderer) {
+        ENGINE_LOGE("desktop: cannot create a renderer (%s)", SDL_GetError());
+        return 1;
+    }
+    int drawableW = 0;
+    int drawableH = 0;
+    fitDrawable(parts.window, parts.renderer, m_def.surfaceWidthPixels, m_def.surfaceHeightPixels, drawableW,
+                drawableH);
+    if (drawableW <= 0 || drawableH <= 0) {
+        ENGINE_LOGE("desktop: the window has no drawable pixels");
+        return 1;
+    }
+    if (drawableW != m_def.surfaceWidthPixels || drawableH != m_def.surfaceHeightPixels) {
+        ENGINE_LOGW("desktop: asked for %dx%d pixels, the screen gives %dx%d", m_def.surfaceWidthPixels,
+                    m_def.surfaceHeightPixels, drawableW, drawableH);
+    }
+    View::setDefaultSurfaceSize(drawableW, drawableH);
+
+    if (app) app->onStart();
     if (!director.hasView()) {
         RefPtr<View> view(View::create("marovane"));
         director.setView(view.get());
@@ -79,88 +146,105 @@ int DesktopHost::run() {
     if (m_def.afterStart) m_def.afterStart();
 
     View* view = director.view();
-    SDL_Window* window = SDL_CreateWindow(view->title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          view->surfaceWidthPixels(), view->surfaceHeightPixels(),
-                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    if (!window) {
-        ENGINE_LOGE("desktop: cannot open a window (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
+    const int viewW = view->surfaceWidthPixels();
+    const int viewH = view->surfaceHeightPixels();
+    if (viewW != drawableW || viewH != drawableH) {
+        // A start handler that chose its own surface size gets a window of that size.
+        fitDrawable(parts.window, parts.renderer, viewW, viewH, drawableW, drawableH);
     }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-        ENGINE_LOGE("desktop: cannot create a renderer (%s)", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
+    if (viewW != drawableW || viewH != drawableH) {
+        // Still different (the screen's pixels per unit do not divide it): stretch the view's
+        // pixels onto the drawable; input divides by the same factors.
+        SDL_RenderSetScale(parts.renderer, static_cast<float>(drawableW) / static_cast<float>(viewW),
+                           static_cast<float>(drawableH) / static_cast<float>(viewH));
     }
+    SDL_SetWindowTitle(parts.window, view->title().c_str());
+    SDL_ShowWindow(parts.window);
 
-    // The drawing works in the view's pixels; on a HiDPI screen the drawable has more, and the
-    // renderer scales by the same factor in both directions.
-    int drawableW = 0;
-    int drawableH = 0;
-    SDL_GetRendererOutputSize(sdlRenderer, &drawableW, &drawableH);
-    SDL_RenderSetScale(sdlRenderer, static_cast<float>(drawableW) / static_cast<float>(view->surfaceWidthPixels()),
-                       static_cast<float>(drawableH) / static_cast<float>(view->surfaceHeightPixels()));
     int windowW = 0;
     int windowH = 0;
-    SDL_GetWindowSize(window, &windowW, &windowH);
-    InputMapping mapping;
-    mapping.viewPerWindowX = static_cast<float>(view->surfaceWidthPixels()) / static_cast<float>(windowW);
-    mapping.viewPerWindowY = static_cast<float>(view->surfaceHeightPixels()) / static_cast<float>(windowH);
+    SDL_GetWindowSize(parts.window, &windowW, &windowH);
+    const DesktopInputMapping mapping(DesktopInputMappingDef{windowW, windowH, viewW, viewH});
 
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForSdlRenderer(sdlRenderer);
-    director.setRenderer(renderer.get());
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForSdlRenderer(parts.renderer);
+    std::unique_ptr<AdPlaceholders> ads;
+    if (m_def.adPlaceholders) {
+        ads = std::make_unique<AdPlaceholders>(AdPlaceholdersDef{renderer.get(), m_def.adPlaceholderFontPath});
+        director.setRenderer(ads.get());
+    } else {
+        director.setRenderer(renderer.get());
+    }
+    auto queue = [&](TouchPhase phase, std::vector<TouchPoint> touches) {
+        if (ads) touches = ads->filterTouches(phase, touches);
+        if (!touches.empty()) director.queueTouches(phase, std::move(touches));
+    };
 
     Backgrounding backgrounding;
+    std::map<SDL_FingerID, int> fingerTouchIds;
+    int nextFingerTouchId = 1;
     bool mouseDown = false;
     bool running = true;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const auto frameTicks = static_cast<Uint64>(static_cast<double>(frequency) * director.frameInterval());
+    // Rounded up, so that the pacing can only err on the slow side.
+    const auto frameTicks = static_cast<Uint64>(std::ceil(static_cast<double>(frequency) * director.frameInterval()));
     Uint64 nextFrame = SDL_GetPerformanceCounter();
 
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT:
+                case SDL_QUIT:  // also SIGINT and SIGTERM, which SDL turns into this event
                     running = false;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                        !mouseDown) {
                         mouseDown = true;
-                        director.queueTouches(TouchPhase::Began,
-                                              {{kMouseTouchId, mapping.toDesign(event.button.x, event.button.y)}});
+                        queue(TouchPhase::Began,
+                              {{kMouseTouchId, mapping.windowToDesign(static_cast<float>(event.button.x),
+                                                                      static_cast<float>(event.button.y))}});
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-                        director.queueTouches(TouchPhase::Moved,
-                                              {{kMouseTouchId, mapping.toDesign(event.motion.x, event.motion.y)}});
+                        queue(TouchPhase::Moved,
+                              {{kMouseTouchId, mapping.windowToDesign(static_cast<float>(event.motion.x),
+                                                                      static_cast<float>(event.motion.y))}});
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
                         mouseDown = false;
-                        director.queueTouches(TouchPhase::Ended,
-                                              {{kMouseTouchId, mapping.toDesign(event.button.x, event.button.y)}});
+                        queue(TouchPhase::Ended,
+                              {{kMouseTouchId, mapping.windowToDesign(static_cast<float>(event.button.x),
+                                                                      static_cast<float>(event.button.y))}});
                     }
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    // Finger positions are fractions of the window.
-                    const Vec2 p = mapping.toDesign(event.tfinger.x * static_cast<float>(windowW),
-                                                    event.tfinger.y * static_cast<float>(windowH));
-                    const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                             : event.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                                            : TouchPhase::Moved;
-                    director.queueTouches(phase, {{static_cast<int>(event.tfinger.fingerId % 100000) + 1, p}});
+                    const SDL_FingerID finger = event.tfinger.fingerId;
+                    if (event.type == SDL_FINGERDOWN && fingerTouchIds.count(finger) == 0) {
+                        fingerTouchIds[finger] = nextFingerTouchId++;
+                    }
+                    const auto found = fingerTouchIds.find(finger);
+                    if (found == fingerTouchIds.end()) break;  // began before the window saw it
+                    const TouchPoint point{found->second, mapping.fractionToDesign(event.tfinger.x, event.tfinger.y)};
+                    if (event.type == SDL_FINGERDOWN) {
+                        queue(TouchPhase::Began, {point});
+                    } else if (event.type == SDL_FINGERMOTION) {
+                        queue(TouchPhase::Moved, {point});
+                    } else {
+                        fingerTouchIds.erase(found);
+                        queue(TouchPhase::Ended, {point});
+                    }
                     break;
                 }
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE:
+                            running = false;
+                            break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             backgrounding.enter();
@@ -185,8 +269,10 @@ int DesktopHost::run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         nextFrame += frameTicks;
         if (now < nextFrame) {
-            SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
+            const Uint64 waitMs = (nextFrame - now) * 1000 / frequency;
+            if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
             while (SDL_GetPerformanceCounter() < nextFrame) {
+                SDL_Delay(0);
             }
         } else {
             nextFrame = now;
@@ -194,10 +280,8 @@ int DesktopHost::run() {
     }
 
     director.setRenderer(nullptr);
+    ads.reset();
     renderer.reset();
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 0;
 }
 

@@ -1,14 +1,17 @@
 // Runs the engine in a desktop window: the application's surface attributes and start handler,
 // then a window with the view's title and size (not resizable), frames paced to 60 per second,
 // mouse and touch-screen input as touch batches, minimise or loss of focus as the background
-// handler and restore as the foreground handler. Closing the window ends the run.
+// handler and restore as the foreground handler. Closing the window, SIGINT or SIGTERM end the run.
+//
+// Surface: the window is sized so that its drawable has the asked-for pixels (on a HiDPI screen
+// it is smaller in window units), and the view's pixels are the drawable's, so the design height
+// follows the real pixels. Input goes through DesktopInputMapping, the exact inverse of drawing.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
-
-class Renderer;
 
 struct DesktopHostDef {
     int surfaceWidthPixels = 540;
@@ -16,6 +19,9 @@ struct DesktopHostDef {
     // Runs after the start handler (or in place of it when no application is registered),
     // before the first frame: a developer's chosen first scene, for example.
     std::function<void()> afterStart;
+    // Draw the ad stand-ins' placeholders (see AdPlaceholders) with this font's "広告" mark.
+    bool adPlaceholders = true;
+    std::string adPlaceholderFontPath;
 };
 
 class DesktopHost {

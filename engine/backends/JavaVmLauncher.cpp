@@ -9,7 +9,9 @@ namespace engine {
 
 bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& extraOptions) {
     if (JavaVmHolder::javaVm() != nullptr) return true;
-    std::vector<std::string> optionTexts{"-Djava.class.path=" + classPath};
+    // -Xrs: the VM leaves SIGINT and SIGTERM to the host, which treats them as closing the
+    // window; otherwise the VM's own handlers would end the process with its exit code.
+    std::vector<std::string> optionTexts{"-Djava.class.path=" + classPath, "-Xrs"};
     optionTexts.insert(optionTexts.end(), extraOptions.begin(), extraOptions.end());
     std::vector<JavaVMOption> options(optionTexts.size());
     for (size_t i = 0; i < optionTexts.size(); ++i) options[i].optionString = optionTexts[i].data();

@@ -1,5 +1,6 @@
 // Starts the one Java VM of a desktop process (OpenJDK's invocation interface) and hands it to
-// the engine's VM holder, as the library-load hook does on the phone.
+// the engine's VM holder, as the library-load hook does on the phone. The VM installs no handlers
+// for SIGINT and SIGTERM: they stay the host's.
 #pragma once
 
 #include <string>

@@ -1,0 +1,68 @@
+// The desktop's stand-ins for the ad network's views, drawn above everything the scene drew:
+// once the bottom banner was created, a neutral band over the bottom 75 points; after each
+// interstitial show, an overlay over the whole screen that takes every touch until it is clicked.
+// It reads engine::AdCallLog and decorates another renderer; it never touches the scene graph.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
+#include "engine/services/Renderer.h"
+
+namespace engine {
+
+class Texture;
+
+struct AdPlaceholdersDef {
+    Renderer* target = nullptr;  // non-owning; receives each frame with the placeholders added
+    // The font of the placeholders' small "広告" mark; without it they are drawn without text.
+    std::string fontPath;
+};
+
+class AdPlaceholders : public Renderer {
+public:
+    static constexpr float kBannerHeightPoints = 75.0f;
+
+    explicit AdPlaceholders(AdPlaceholdersDef def);
+    ~AdPlaceholders() override;
+    AdPlaceholders(const AdPlaceholders&) = delete;
+    AdPlaceholders& operator=(const AdPlaceholders&) = delete;
+
+    void drawFrame(const DrawList& frame) override;
+
+    // The part of one input event that reaches the game. A touch that begins while the
+    // interstitial shows belongs to it for its whole life; its end closes the interstitial.
+    // Touches that began before the interstitial appeared still reach the game to their end.
+    std::vector<TouchPoint> filterTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
+
+    bool bannerShown();
+    bool interstitialShown();
+
+private:
+    struct Text {
+        RefPtr<Texture> texture;
+        Rect rect;  // where it is drawn, relative to the centre of its place
+    };
+    void followCallLog();
+    void appendBanner(DrawList& list);
+    void appendInterstitial(DrawList& list);
+    // A small centred text, rendered once at the first frame that needs it.
+    const Text* text(int index, const char* utf8, float sizePoints);
+    void addText(DrawList& list, const Text* text, Vec2 centre, Color3B color) const;
+
+    AdPlaceholdersDef m_def;
+    DrawList m_frame;
+    std::size_t m_callsSeen = 0;
+    bool m_banner = false;
+    bool m_interstitial = false;
+    std::set<int> m_interstitialTouches;
+    Text m_texts[3];
+    bool m_textTried[3] = {false, false, false};
+};
+
+}  // namespace engine
