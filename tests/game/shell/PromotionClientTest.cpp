@@ -1,0 +1,359 @@
+// The promotion-server client on both screens, against a real local server: the addresses, every
+// kind of reply, replies for scenes that were left, the banner and its tap, and the share links.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/ImageButton.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/SettingsStore.h"
+#include "game/shell/PromotionClient.h"
+#include "game/shell/ResultScene.h"
+#include "game/shell/TitleScene.h"
+#include "game/state/CommonItem.h"
+#include "tests/game/shell/TitleResultFixture.h"
+
+namespace {
+
+using testsupport::PromoReply;
+
+constexpr const char* kLink = "https://example.com/app";
+
+std::string hexOf(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes) {
+        out += kHex[static_cast<unsigned char>(c) >> 4];
+        out += kHex[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return out;
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A PNG whose header claims a picture far wider than outside pictures may be; no pixel data.
+std::string hugePngHeader() {
+    const std::string ihdr = std::string("IHDR") + bigEndian(20000) + bigEndian(8) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
+}
+
+PromoReply text(std::string body) {
+    PromoReply r;
+    r.body = std::move(body);
+    return r;
+}
+
+std::string replaceImage(std::string body, const std::string& image) {
+    const std::string marker = "{IMG}";
+    for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker)) body.replace(at, marker.size(), image);
+    return body;
+}
+
+class PromotionClientTest : public TitleResultTest {
+protected:
+    int pictureRequests() { return promo().requestCount("banner.png"); }
+};
+
+TEST(PromotionClientSplitTest, FieldsAtEveryDelimiter) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"abc", {"abc"}},
+        {"a|b", {"a", "b"}},
+        {"a|b|", {"a", "b"}},       // a delimiter at the end adds no field
+        {"a|b||", {"a", "b", ""}},  // two at the end add one
+        {"a||b", {"a", "", "b"}},
+        {"|a", {"", "a"}},
+        {"|", {""}},
+        {"a|b\n", {"a", "b\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TitleScene::split(c.text, '|'), c.fields);
+        EXPECT_EQ(ResultScene::split(c.text, '|'), c.fields);
+    }
+}
+
+TEST(PromotionClientSplitTest, UrlEncodeKeepsOnlyUnreservedBytes) {
+    EXPECT_EQ(TitleScene::urlEncode("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(TitleScene::urlEncode("a b&c=d/é|"), "a%20b%26c%3Dd%2F%C3%A9%7C");
+    EXPECT_EQ(ResultScene::urlEncode(std::string("\0\n", 2)), "%00%0A");
+    EXPECT_EQ(ResultScene::urlEncode(""), "");
+}
+
+TEST_F(PromotionClientTest, RequestsGoToTheFixedAddresses) {
+    useVisibleHeight(854);
+    runTitle();
+    settleHttp();
+    std::vector<std::string> requests = promo().requests();
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"GET /banner.png", "GET /getBannerURL.php?osid=1&aid=999",
+                                                  "GET /getTweetURLKLT.php?osid=1&aid=1"}));
+    EXPECT_EQ(PromotionClient::bannerDescriptionUrl(), promo().baseUrl() + "getBannerURL.php?osid=1&aid=999");
+    PromotionClient::setBaseUrlForTesting("");
+    EXPECT_EQ(PromotionClient::baseUrl(), "http://127.0.0.1:8765/");
+    PromotionClient::setBaseUrlForTesting(promo().baseUrl());
+}
+
+TEST_F(PromotionClientTest, BannerDescriptionReplies) {
+    struct Case {
+        const char* name;
+        PromoReply description;
+        PromoReply picture;  // default: the server's own picture
+        const char* imageUrl;
+        const char* linkUrl;
+        bool pictureAsked;
+        bool shown;
+    };
+    PromoReply failed = text(std::string("{IMG}|") + kLink);
+    failed.status = 500;
+    PromoReply dropped;
+    dropped.drop = true;
+    PromoReply garbage;
+    garbage.bodyHex = "00ffee11deadbeef";
+    PromoReply huge;
+    huge.bodyHex = hexOf(hugePngHeader());
+    const std::string link = kLink;
+    const Case cases[] = {
+        {"two links", text("{IMG}|" + link), {}, "{IMG}", kLink, true, true},
+        {"three fields", text("{IMG}|" + link + "|more"), {}, "{IMG}", kLink, true, true},
+        {"line break kept", text("{IMG}|" + link + "\n"), {}, "{IMG}", "https://example.com/app\n", true, true},
+        {"error", text("error"), {}, "", "", false, false},
+        {"empty body", text(""), {}, "", "", false, false},
+        {"one field", text("{IMG}"), {}, "", "", false, false},
+        {"one field and a delimiter", text("{IMG}|"), {}, "", "", false, false},
+        {"empty first field", text("|" + link), {}, "", kLink, false, false},
+        {"empty second field", text("{IMG}||"), {}, "{IMG}", "", false, false},
+        {"failed status", failed, {}, "", "", false, false},
+        {"dropped connection", dropped, {}, "", "", false, false},
+        {"garbage picture", text("{IMG}|" + link), garbage, "{IMG}", kLink, true, false},
+        {"picture too large", text("{IMG}|" + link), huge, "{IMG}", kLink, true, false},
+    };
+    const std::string image = promo().url("banner.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(731);
+        PromoReply description = c.description;
+        if (description.body) description.body = replaceImage(*description.body, image);
+        promo().clearReplies();
+        promo().setReply("getBannerURL.php", description);
+        if (c.picture.bodyHex || c.picture.body) promo().setReply("banner.png", c.picture);
+        const int asked = pictureRequests();
+
+        TitleScene* title = runTitle();
+        ASSERT_NE(title, nullptr);
+        settleHttp();
+        EXPECT_EQ(title->m_bannerImageUrl, replaceImage(c.imageUrl, image));
+        EXPECT_EQ(title->m_bannerLinkUrl, c.linkUrl);
+        EXPECT_EQ(pictureRequests() - asked, c.pictureAsked ? 1 : 0);
+        engine::Node* banner = title->getChildByTag(PromotionClient::kBannerTag);
+        ASSERT_EQ(banner != nullptr, c.shown);
+        if (banner != nullptr) {
+            // The server's picture is 960 by 200 pixels: 480 by 100 points, top edge on the top.
+            EXPECT_EQ(banner->zOrder(), 100);
+            EXPECT_EQ(banner->contentSize(), engine::Size(480.0f, 100.0f));
+            EXPECT_EQ(banner->position(), engine::Vec2(240.0f, 731.0f - 50.0f));
+        }
+    }
+}
+
+TEST_F(PromotionClientTest, BannerTapOpensTheLinkByteForByteAndEndsTheBatch) {
+    promo().setReply("getBannerURL.php", text(promo().url("banner.png") + "|" + kLink + "\n"));
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    settleHttp();
+    engine::Node* banner = title->getChildByTag(PromotionClient::kBannerTag);
+    ASSERT_NE(banner, nullptr);
+    const engine::Vec2 onBanner = banner->position();
+
+    // Two touches on the banner in one event: one sound, one link.
+    touchAll({onBanner, onBanner});
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://example.com/app\n"});
+    EXPECT_EQ(buttonSounds(), 1);
+
+    // A touch on the banner ends the batch: the sound switch after it in the same event is not looked at.
+    const int flushes = engine::SettingsStore::shared().flushCount();
+    touchAll({onBanner, title->m_soundSprite->position()});
+    EXPECT_EQ(openedUrls().size(), 2u);
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 0);
+    EXPECT_EQ(engine::SettingsStore::shared().flushCount(), flushes);
+
+    // The switch first and then the banner: both answer. With sound off the tap plays nothing.
+    audio().clearCalls();
+    touchAll({title->m_soundSprite->position(), onBanner});
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1);
+    EXPECT_EQ(openedUrls().size(), 3u);
+    EXPECT_EQ(buttonSounds(), 0);
+}
+
+TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
+    PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
+    slow.delaySeconds = 0.3;
+    promo().setReply("getBannerURL.php", slow);
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    // Start: the scene id changes at once, the title goes at the end of the fade.
+    engine::Menu* startMenu = nullptr;
+    for (const auto& child : title->children())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child.get()); menu && !startMenu) startMenu = menu;
+    ASSERT_NE(startMenu, nullptr);
+    tapNode(startMenu->children().front().get());
+    ASSERT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_GAME);
+    settleHttp();
+    EXPECT_EQ(pictureRequests(), 0);
+    EXPECT_TRUE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty());  // dropped as well
+}
+
+TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSceneOfItsKind) {
+    PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
+    slow.delaySeconds = 0.3;
+    promo().setReply("getBannerURL.php", slow);
+    struct Case {
+        const char* name;
+        std::function<engine::Scene*()> make;
+        std::int32_t sceneId;
+        int height;
+    };
+    const Case cases[] = {
+        {"title", [] { return TitleScene::createScene(); }, SCENE_TITLE, 854},
+        {"result", [] { return ResultScene::createScene(); }, SCENE_RESULT, 721},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(c.height);
+        const int asked = pictureRequests();
+        CommonItem::sharedCommonItem()->m_sceneId = c.sceneId;
+        director().runWithScene(c.make());
+        runFrames(1);
+        engine::Layer* first = running<engine::Layer>();
+        const engine::WeakHandle<engine::Layer> firstWeak(first);
+        director().replaceScene(c.make());  // a new screen of the same kind, which asks again
+        runFrames(1);
+        ASSERT_EQ(firstWeak.get(), nullptr);
+        settleHttp();
+        EXPECT_EQ(pictureRequests() - asked, 1);  // only the second screen's reply was acted on
+        EXPECT_NE(running<engine::Layer>()->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        director().reset();
+    }
+}
+
+TEST_F(PromotionClientTest, BannerCanAppearDuringTheFadeIntoItsScene) {
+    useVisibleHeight(721);
+    runEmptyScene();
+    CommonItem::sharedCommonItem()->m_sceneId = SCENE_RESULT;
+    director().replaceSceneWithFade(0.7f, ResultScene::createScene());
+    runFrames(1);
+    ASSERT_TRUE(director().isFading());
+    ResultScene* result = running<ResultScene>();
+    ASSERT_NE(result, nullptr);
+    // Deliver the two replies as soon as they come, a frame each, well inside the 42 frames.
+    for (int frames = 0; frames < 20 && result->getChildByTag(PromotionClient::kBannerTag) == nullptr; ++frames) {
+        waitForQueuedCompletion();
+        runFrames(1);
+    }
+    EXPECT_TRUE(director().isFading());
+    EXPECT_NE(result->getChildByTag(PromotionClient::kBannerTag), nullptr);
+}
+
+TEST_F(PromotionClientTest, ResultBannerAnswersWhileTheReviewWindowIsOpen) {
+    ASSERT_TRUE(engine::SettingsStore::shared().seed({{"REVIEWCNT", 4}}));
+    ResultScene* result = runResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->m_isReviewOpen);
+    settleHttp();
+    engine::Node* banner = result->getChildByTag(PromotionClient::kBannerTag);
+    ASSERT_NE(banner, nullptr);
+    touchAll({banner->position(), banner->position()});
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://example.com/"});
+    EXPECT_EQ(buttonSounds(), 1);
+    EXPECT_TRUE(result->m_isReviewOpen);
+}
+
+TEST_F(PromotionClientTest, ShareLinkReplies) {
+    struct Case {
+        const char* name;
+        PromoReply reply;
+        const char* text;
+    };
+    PromoReply failed = text("A|B");
+    failed.status = 404;
+    const Case cases[] = {
+        {"two links", text("A|B"), "\nios版：A\nAndroid版：B"},
+        {"three fields", text("A|B|C"), "\nios版：A\nAndroid版：B"},
+        {"no iOS link", text("NON|B"), "\nAndroid版：B"},
+        {"no Android link", text("A|NON"), "\nios版：A"},
+        {"line break kept", text("A|B\n"), "\nios版：A\nAndroid版：B\n"},
+        {"no links", text("NON|NON"), ""},
+        {"error", text("error"), ""},
+        {"empty", text(""), ""},
+        {"one field", text("A"), ""},
+        {"failed status", failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(640);  // no banner request on this screen
+        CommonItem::sharedCommonItem()->m_tweetLinkText.clear();
+        promo().setReply("getTweetURLKLT.php", c.reply);
+        runTitle();
+        settleHttp();
+        EXPECT_EQ(CommonItem::sharedCommonItem()->m_tweetLinkText, c.text);
+        // The next title asks again only while the text is still empty.
+        CommonItem::sharedCommonItem()->m_sceneId = SCENE_TITLE;
+        engine::RefPtr<engine::Scene> next(TitleScene::createScene());
+        EXPECT_EQ(engine::HttpClient::shared().pendingCount(), std::string(c.text).empty() ? 1u : 0u);
+        settleHttp();
+    }
+}
+
+TEST_F(PromotionClientTest, ShareLinkReplyDuringAGameIsDropped) {
+    PromoReply slow = text("A|B");
+    slow.delaySeconds = 0.3;
+    promo().setReply("getTweetURLKLT.php", slow);
+    useVisibleHeight(640);
+    runTitle();
+    CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;  // as Start leaves it
+    settleHttp();
+    EXPECT_TRUE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty());
+}
+
+TEST_F(PromotionClientTest, ShareLinkReplyCountsForALaterTitleAndFillsTheTextOnce) {
+    PromoReply first = text("A1|B1");
+    first.delaySeconds = 0.3;
+    promo().setReply("getTweetURLKLT.php", first);
+    useVisibleHeight(640);
+    runTitle();
+    // Let the first request reach the server (which reads its reply then), then change the reply.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PromoReply second = text("A2|B2");
+    second.delaySeconds = 1.0;
+    promo().setReply("getTweetURLKLT.php", second);
+    director().replaceScene(TitleScene::createScene());  // still empty: the new title asks too
+    runFrames(1);
+    settleHttp();
+    EXPECT_EQ(promo().requestCount("getTweetURLKLT.php"), 2);
+    // The first title's reply arrived under the later title and filled the text; the later
+    // title's own reply then adds nothing more.
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_tweetLinkText, "\nios版：A1\nAndroid版：B1");
+}
+
+}  // namespace
