@@ -116,15 +116,63 @@ def render_sound(job):
     return rel, None
 
 
+GROUP_NAMES = {
+    "game": "game (everything the game scene loads, the 70 story pictures included)",
+    "shell": "shell (the opaque backdrop of the opening and the ending)",
+}
+
+
+def readme_tables(rows):
+    """The memory and asset tables of README.md, made from the manifest."""
+    totals = {}
+    for r in rows:
+        if r["w"] is not None:
+            totals[r["group"]] = totals.get(r["group"], 0) + r["w"] * r["h"] * 16
+    mem = ["| group | MB |", "|---|---|"]
+    mem += ["| %s | %.1f |" % (GROUP_NAMES.get(g, g), v / 1e6) for g, v in totals.items()]
+    mem.append("| all together | %.1f |" % (sum(totals.values()) / 1e6))
+    table = ["| path | size (points) | group | what the layout relies on |", "|---|---|---|---|"]
+    for r in rows:
+        size = "%d × %d" % (r["w"], r["h"]) if r["w"] is not None else "—"
+        table.append("| `%s` | %s | %s | %s |" % (r["path"], size, r["group"], r["note"].replace("|", "/")))
+    return "\n".join(mem) + "\n", "\n".join(table) + "\n"
+
+
+def sync_readme(rows, write):
+    """Checks (or, with write, rewrites) the generated parts of README.md between their markers."""
+    path = os.path.join(HERE, "README.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    new = text
+    for name, content in zip(("memory", "assets"), readme_tables(rows)):
+        start, end = "<!-- %s table -->\n" % name, "<!-- end of %s table -->" % name
+        i, j = new.find(start), new.find(end)
+        if i < 0 or j < 0:
+            continue
+        new = new[:i + len(start)] + content + new[j:]
+    if new != text:
+        if write:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(new)
+        else:
+            print("assets/README.md: its tables differ from manifest.tsv; run assets/build.py --write-readme")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[1])
-    ap.add_argument("--out", required=True, help="resource folder to fill")
-    ap.add_argument("--work", required=True, help="scratch folder for SVG texts, WAV files and stamps")
+    ap.add_argument("--out", help="resource folder to fill")
+    ap.add_argument("--work", help="scratch folder for SVG texts, WAV files and stamps")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--stamp", help="file to touch when everything is built")
+    ap.add_argument("--write-readme", action="store_true", help="only rewrite the tables of README.md")
     args = ap.parse_args()
 
     rows = read_manifest()
+    sync_readme(rows, args.write_readme)
+    if args.write_readme:
+        return
+    if not args.out or not args.work:
+        ap.error("--out and --work are needed")
     makers = registry.makers()
     listed = {r["path"] for r in rows}
     missing = sorted(listed - set(makers))
