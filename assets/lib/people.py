@@ -23,7 +23,7 @@ KINDS = {
     "son": (0.6, "#6fb0a4", "#3f4f6a", "#2e2624", "full", ""),
     "girl": (0.9, "#2f3550", "#4b5a88", "#2a2220", "long", "sailor"),
     "senpai": (0.92, "#a8c2dc", "#5a5f78", "#3a2a24", "bob", ""),
-    "colleague": (1.0, "#3f4b6a", "#2f3548", "#1e1a18", "slick", "tie"),
+    "colleague": (1.0, "#2f2f38", "#25252c", "#7a5230", "spiky", "tie"),
     "boss": (1.0, "#4a4a52", "#34343a", "#777070", "bald", "glasses"),
     "kid": (0.6, "#9fc7e8", "#6a6a8a", "#2e2624", "full", ""),
     "bully": (0.66, "#d46a4a", "#4a4a5a", "#2e2624", "spiky", ""),
