@@ -12,7 +12,7 @@ struct Vm {
     JNIEnv* env = nullptr;
 
     Vm() {
-        std::string classPath = std::string("-Djava.class.path=") + MAROVANE_TEST_ACTIVITY_JAR;
+        std::string classPath = std::string("-Djava.class.path=") + MAROVANE_TEST_CLASS_PATH;
         JavaVMOption options[2];
         options[0].optionString = classPath.data();
         options[1].optionString = const_cast<char*>("-Xcheck:jni");
