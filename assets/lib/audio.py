@@ -341,5 +341,20 @@ def render(rel, wav_path):
     else:
         import music
         buf = music.render(name)
+        buf.normalise(0.7)
+        buf.write(wav_path + ".dry.wav")
+        add_room(wav_path + ".dry.wav", wav_path, buf.n)
+        return
     buf.normalise({"button": 0.6, "fall": 0.5}.get(name, 0.85))
     buf.write(wav_path)
+
+
+def add_room(dry, wet, loop_samples):
+    """Gives a loop the air of a small hall with sox's reverb. The loop is played three times
+    through it and the middle copy kept, so the reverb's tail from the end of the loop is
+    already sounding at its start and the loop still joins without a seam."""
+    import subprocess
+    triple = dry + ".x3.wav"
+    subprocess.run(["sox", dry, dry, dry, triple], check=True)
+    subprocess.run(["sox", triple, wet, "reverb", "38", "55", "75", "100", "0", "-3",
+                    "trim", "%ds" % loop_samples, "%ds" % loop_samples, "norm", "-1.5"], check=True)
