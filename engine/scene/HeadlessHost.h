@@ -44,7 +44,8 @@ public:
     void touchesMoved(const std::vector<TouchPoint>& touches);
     void touchesEnded(const std::vector<TouchPoint>& touches);
     // A began batch then an ended batch of one touch at (x, y) design points, delivered at the
-    // start of the next frame (no frame is run here).
+    // start of the next frame (no frame is run here). Its ids count 1, 2, 3... per host; a touch
+    // still held under the same id would make the tap's began a repeat, which is ignored.
     void tap(float x, float y);
     void tap(const Vec2& p) { tap(p.x, p.y); }
 
