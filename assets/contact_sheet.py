@@ -204,6 +204,17 @@ def screens(root, sc):
     rv += img("back/Retry/Review_Kondo.png", root, 240, ly, H=H, sc=sc)
     rv += img("back/Retry/Button_Review.png", root, 240, oy, H=H, sc=sc)
     out.append(("review window", rv))
+    # the clear: the final planet under the hero, the light fading in over the flames
+    c = img("back/gBack2.png", root, 240, H / 2, H=H, sc=sc) + img("back/gBack2.png", root, 240, H / 2 + 960, H=H, sc=sc)
+    c += img("back/planet/6.png", root, 410, H - 300, H=H, sc=sc)
+    for col, row in [(0, 3), (1, 3), (10, 3), (11, 3), (0, 13), (1, 13), (2, 13), (9, 13), (10, 13), (11, 13)]:
+        c += draw_pose("back/Hono", root, pose(mv["Hono2"], hono["parts"], (col * 4) % 24), (40 * col + 20) * sc, (H - 60 - 40 * row) * sc, sc)
+    c += img("back/planet/7.png", root, 240, base, H=H, sc=sc)
+    c += img("back/Hikari.png", root, 240, H / 2, H=H, sc=sc)
+    c += img("back/Right_0.png", root, 240, base, H=H, sc=sc)
+    c += img("back/Bar.png", root, 240, H - bh / 2, H=H, sc=sc)
+    c += img("back/Button_Kyuukei.png", root, W - kw / 2, H - kh / 2, H=H, sc=sc)
+    out.append(("the clear", c))
     # opening and ending
     o = img("back/mask.png", root, 240, H / 2, H=H, sc=sc) + img("back/Opening/8.png", root, 240, H / 2, H=H, sc=sc)
     out.append(("opening", o))
