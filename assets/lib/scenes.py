@@ -245,6 +245,9 @@ def frame_bottom_svg(w=480, h=160):
     body += path("M0 %g Q120 %g 240 %g T480 %g V%g H0 Z" % (h - 50, h - 70, h - 56, h - 60, h), fill="#d6c2ae", stroke=INK, sw=LINE)
     body += path("M60 %g q20 -6 40 0 M300 %g q26 -8 52 0" % (h - 34, h - 28), stroke="#a8907a", sw=2)
     body += circle(400, h - 24, 8, "#bca690", sw=LINE_HAIR)
-    body += person(200, h - 50, 0.95, "hero", "back")
-    body += embed(hero.puff_svg(), "translate(222 %g) scale(0.6)" % (h - 84))
+    # seen from behind, sitting on a rock that hides his legs, looking up at the sky
+    body += person(200, h - 40, 0.95, "hero", "back")
+    body += path("M146 %g Q150 %g 200 %g Q250 %g 254 %g Z" % (h - 26, h - 70, h - 74, h - 70, h - 26), fill="#bca690", stroke=INK, sw=LINE_THIN)
+    body += path("M168 %g q22 -6 44 -2" % (h - 60), stroke="#d6c2ae", sw=2)
+    body += embed(hero.puff_svg(), "translate(232 %g) scale(0.55)" % (h - 104))
     return doc(w, h, body, defs)
