@@ -109,9 +109,10 @@ def game():
         b0 = bar * 4 + beat
         notes = chord_notes(c, 2)
         for k in range(int(length)):
-            bass = notes[0] if k % 2 == 0 else notes[2] - 12
-            if k % 2 == 0 or length == 2:
-                p.buf.add(p.at(b0 + k), tone(midi_hz(bass if k % 2 == 0 else notes[2] - 12), p.spb * 0.55, "tuba", gain=0.3,
+            if k % 2 == 0:
+                # oom: the root, then the fifth below it
+                bass = notes[0] if k == 0 else notes[2] - 12
+                p.buf.add(p.at(b0 + k), tone(midi_hz(bass), p.spb * 0.55, "tuba", gain=0.3,
                                              attack=0.01, decay=0.15, sustain=0.5, release=0.06))
             else:
                 for n in chord_notes(c, 4)[:3]:
