@@ -236,7 +236,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("resources")
     ap.add_argument("out")
-    ap.add_argument("--scale", type=float, default=1.0, help="pixels per point in the sheet (default 1)")
+    ap.add_argument("--scale", type=float, default=0.5, help="pixels per point of the pictures (default 0.5)")
+    ap.add_argument("--screen-scale", type=float, default=0.6, help="pixels per point of the screens (default 0.6)")
     ap.add_argument("--width", type=float, default=2400, help="sheet width in pixels")
     ap.add_argument("--only", default="", help="show only pictures whose path contains this text")
     ap.add_argument("--parts", default="screens,pictures,animations",
@@ -260,7 +261,7 @@ def main():
     if "screens" in parts:
         body += '<text x="%g" y="%g" font-family="IPAMincho" font-size="22" fill="#f7efe2">Screens at visible height 854 (title and result also at 640 and 1040), laid out by the rules of each scene (grey strips: room kept for the banners)</text>' % (pad, y)
         y += 14
-        msc = sc * 0.8
+        msc = args.screen_scale
         row_h = 0
         for name, content, sh in screens(root, msc):
             if x + 480 * msc > W - pad:
