@@ -56,22 +56,22 @@ public:
     static std::vector<std::string> split(const std::string& text, char delimiter);
     static std::string urlEncode(const std::string& text);
 
-    bool m_isTweeting;
+    bool m_isTweeting{};
     std::string m_bannerImageUrl;
     std::string m_bannerLinkUrl;
-    bool m_isReviewOpen;
-    float m_bottomMargin;
-    float m_topMargin;
-    bool m_showBanner;
+    bool m_isReviewOpen{};
+    float m_bottomMargin{};
+    float m_topMargin{};
+    bool m_showBanner{};
     engine::Size m_visibleSize;
-    engine::Sprite* m_reviewWindow;
-    engine::Menu* m_reviewNoMenu;
-    engine::Menu* m_reviewLaterMenu;
-    engine::Menu* m_reviewOkMenu;
+    engine::Sprite* m_reviewWindow{};
+    engine::Menu* m_reviewNoMenu{};
+    engine::Menu* m_reviewLaterMenu{};
+    engine::Menu* m_reviewOkMenu{};
 
 private:
-    // Only create() builds a result screen, over zero-filled storage: the constructor sets up the
-    // base layer, the strings and the size, and leaves every other member as it finds it.
+    // Only create() builds a result screen, over zero-filled storage. The members also start zero through
+    // their initialisers: the compiler may treat the fill before construction as a dead store.
     ResultScene();
     friend ResultScene* scene_pattern::create<ResultScene>();
 

@@ -55,16 +55,16 @@ public:
     std::string m_bannerImageUrl;
     std::string m_bannerLinkUrl;
     engine::Size m_visibleSize;
-    bool m_isBusy;
-    float m_bottomMargin;
-    float m_topMargin;
-    bool m_showBanner;
-    bool m_showAdBanner;
-    engine::Sprite* m_soundSprite;
+    bool m_isBusy{};
+    float m_bottomMargin{};
+    float m_topMargin{};
+    bool m_showBanner{};
+    bool m_showAdBanner{};
+    engine::Sprite* m_soundSprite{};
 
 private:
-    // Only create() builds a title, over zero-filled storage: the constructor sets up the base
-    // layer, the strings and the size, and leaves every other member as it finds it.
+    // Only create() builds a title, over zero-filled storage. The members also start zero through
+    // their initialisers: the compiler may treat the fill before construction as a dead store.
     TitleScene();
     friend TitleScene* scene_pattern::create<TitleScene>();
 };
