@@ -243,3 +243,71 @@ TEST_F(GameSceneTest, FullRunSpawnsEveryFlameOnceAndStopsWithTheGoalCentred) {
     EXPECT_EQ(g->m_backgrounds[last]->positionY(), lastY);
     EXPECT_EQ(g->m_flameCount, flames);
 }
+
+TEST_F(GameSceneTest, RecyclingBoundIsInclusive) {
+    struct Case {
+        float lowestY;
+        bool recycles;
+    };
+    for (const Case c : {Case{-810.0f, true}, Case{-809.5f, false}}) {
+        SCOPED_TRACE(c.lowestY);
+        // At H = 852 the jump power is exactly 150, so a hero on the base line scrolls exactly 150.
+        GameScene* g = startGame({.visibleHeight = 852});
+        startRun();
+        runFrames(41);
+        ASSERT_EQ(g->m_jumpPower, 150.0f);
+        for (int i = 0; i < 3; ++i) g->m_backgrounds[i]->setPosition(240.0f, c.lowestY + 960.0f * static_cast<float>(i));
+        g->m_hero->setPosition(240.0f, g->m_baseLineY);
+        const int section = g->m_section;
+        tap(100.0f, 300.0f);
+        EXPECT_EQ(g->m_section, c.recycles ? section + 1 : section);
+    }
+}
+
+TEST_F(GameSceneTest, GoalAlignmentLowersTheScrollOfItsTap) {
+    // At H = 852 a hero on the base line scrolls exactly 150; the last background stands 100 above
+    // the middle, so this tap scrolls only 100, for everything that moves with the world.
+    GameScene* g = startGame({.visibleHeight = 852});
+    startRun();
+    runFrames(41);
+    const float mid = H() / 2.0f;
+    g->m_stage = 6;
+    g->m_section = 19;
+    const int sections[3] = {18, 19, 20};
+    for (int i = 0; i < 3; ++i) {
+        g->m_bgStage[i] = 6;
+        g->m_bgSection[i] = sections[i];
+        g->m_backgrounds[i]->setPosition(240.0f, mid + 100.0f - 960.0f * static_cast<float>(2 - i));
+    }
+    auto* finalPlanet = engine::Sprite::create("back/planet/7.png");
+    finalPlanet->setPosition(240.0f, mid + 100.0f + 480.0f);
+    g->addChild(finalPlanet, 3, 10001);
+    const int flameTag = 1000 + g->m_flameCount;
+    g->makeHurdleSP(1, 20.0f, 600.0f, 0, 0, "Hono2");
+    g->m_planet->setPosition(410.0f, 700.0f);
+    g->m_hitBox->setPosition(-100000.0f, 0.0f);
+    g->m_hero->setPosition(240.0f, g->m_baseLineY);
+    const int nextSentence = g->m_nextSentence;
+
+    tap(100.0f, 300.0f);
+    EXPECT_TRUE(g->m_isGoalReached);
+    EXPECT_TRUE(g->m_isClearScheduled);
+    runFrames(41);
+    EXPECT_EQ(g->m_backgrounds[2]->positionY(), mid);
+    EXPECT_EQ(g->m_backgrounds[1]->positionY(), mid - 960.0f);
+    EXPECT_EQ(g->m_backgrounds[0]->positionY(), mid - 1920.0f);
+    EXPECT_EQ(finalPlanet->positionY(), mid + 480.0f);
+    ASSERT_NE(g->getChildByTag(flameTag), nullptr);
+    EXPECT_EQ(g->getChildByTag(flameTag)->positionY(), 600.0f - 100.0f);
+    EXPECT_FLOAT_EQ(g->m_planet->positionY(), 700.0f - 100.0f * (H() + g->m_planet->contentSize().height) / 19200.0f);
+    EXPECT_EQ(g->m_section, 19);  // no recycling after the last section
+    EXPECT_GE(g->m_nextSentence, nextSentence);
+
+    // From then on no tap scrolls.
+    g->m_hero->setPosition(240.0f, g->m_baseLineY + 300.0f);
+    g->m_hitBox->setPosition(-100000.0f, 0.0f);
+    tap(380.0f, 300.0f);
+    runFrames(41);
+    EXPECT_EQ(g->m_backgrounds[2]->positionY(), mid);
+    EXPECT_EQ(finalPlanet->positionY(), mid + 480.0f);
+}
