@@ -226,7 +226,7 @@ TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
 
 TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSceneOfItsKind) {
     PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
-    slow.delaySeconds = 0.3;
+    slow.delaySeconds = 0.8;  // longer than making the second screen
     promo().setReply("getBannerURL.php", slow);
     struct Case {
         const char* name;
@@ -338,14 +338,14 @@ TEST_F(PromotionClientTest, ShareLinkReplyDuringAGameIsDropped) {
 
 TEST_F(PromotionClientTest, ShareLinkReplyCountsForALaterTitleAndFillsTheTextOnce) {
     PromoReply first = text("A1|B1");
-    first.delaySeconds = 0.3;
+    first.delaySeconds = 0.6;
     promo().setReply("getTweetURLKLT.php", first);
     useVisibleHeight(640);
     runTitle();
     // Let the first request reach the server (which reads its reply then), then change the reply.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     PromoReply second = text("A2|B2");
-    second.delaySeconds = 1.0;
+    second.delaySeconds = 1.5;
     promo().setReply("getTweetURLKLT.php", second);
     director().replaceScene(TitleScene::createScene());  // still empty: the new title asks too
     runFrames(1);

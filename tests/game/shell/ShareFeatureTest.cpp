@@ -122,7 +122,7 @@ TEST_F(ShareFeatureTest, TitleSavesThePictureAndOpensTheDialogOneSecondLater) {
 }
 
 TEST_F(ShareFeatureTest, LinksArrivingDuringTheSecondAreIncluded) {
-    testsupport::PromoReply slow{std::string("https://example.com/i|https://example.com/a"), {}, 200, 0.5, false};
+    testsupport::PromoReply slow{std::string("https://example.com/i|https://example.com/a"), {}, 200, 1.0, false};
     promo().setReply("getTweetURLKLT.php", slow);
     useVisibleHeight(640);
     TitleScene* title = runTitle();
