@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -187,7 +188,9 @@ int DesktopHost::run() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     // Rounded up, so that the pacing can only err on the slow side.
     const auto frameTicks = static_cast<Uint64>(std::ceil(static_cast<double>(frequency) * director.frameInterval()));
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
+    const Uint64 startTicks = SDL_GetPerformanceCounter();
+    Uint64 nextFrame = startTicks;
+    std::uint64_t loops = 0;
 
     while (running) {
         SDL_Event event;
@@ -264,6 +267,7 @@ int DesktopHost::run() {
         if (!running) break;
 
         director.stepFrame();
+        ++loops;
 
         // Never faster than the frame interval; a late frame delays the game instead of skipping time.
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -279,6 +283,8 @@ int DesktopHost::run() {
         }
     }
 
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - startTicks) / static_cast<double>(frequency);
+    ENGINE_LOGI("desktop: %llu frames in %.2f s", static_cast<unsigned long long>(loops), seconds);
     director.setRenderer(nullptr);
     ads.reset();
     renderer.reset();

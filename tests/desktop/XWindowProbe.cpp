@@ -1,0 +1,181 @@
+// Looks at a program's window on an X display for the desktop tests: waits for the window of a
+// process id, waits until its content looks like a given reference picture, saves what it saw,
+// then asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+//
+//   XWindowProbe PID REFERENCE.png OUT.png TIMEOUT_SECONDS [--leave-open]
+//
+// Exit codes: 0 seen and asked to close; 2 no window; 3 the window never looked like the reference;
+// 4 bad arguments or no display. Polls with a deadline; never a fixed sleep.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/media/Image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Share of pixels within this distance per channel of the reference that counts as "the scene".
+constexpr int kChannelTolerance = 40;
+constexpr double kSimilarShare = 0.85;
+
+long windowPid(Display* display, Window window) {
+    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+Window findWindow(Display* display, Window root, long pid) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes;
+        if (windowPid(display, children[i]) == pid && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = findWindow(display, children[i], pid);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The window's pixels as straight RGBA, or empty when it cannot be read.
+std::vector<std::uint8_t> capture(Display* display, Window window, int& width, int& height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return {};
+    width = attributes.width;
+    height = attributes.height;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            out[0] = static_cast<std::uint8_t>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
+            out[1] = static_cast<std::uint8_t>((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask));
+            out[2] = static_cast<std::uint8_t>((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+            out[3] = 255;
+        }
+    }
+    XDestroyImage(image);
+    return rgba;
+}
+
+double similarShare(const std::vector<std::uint8_t>& seen, const engine::Image& reference) {
+    const std::vector<std::uint8_t>& ref = reference.pixels();
+    if (seen.size() != ref.size() || seen.empty()) return 0.0;
+    std::size_t similar = 0;
+    const std::size_t pixels = seen.size() / 4;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        bool close = true;
+        for (int c = 0; c < 3; ++c) close = close && std::abs(int{seen[i * 4 + c]} - int{ref[i * 4 + c]}) <= kChannelTolerance;
+        if (close) ++similar;
+    }
+    return static_cast<double>(similar) / static_cast<double>(pixels);
+}
+
+void askToClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool leaveOpen = argc == 6 && std::string(argv[5]) == "--leave-open";
+    if (argc != 5 && !leaveOpen) {
+        std::fprintf(stderr, "usage: XWindowProbe PID REFERENCE.png OUT.png TIMEOUT_SECONDS [--leave-open]\n");
+        return 4;
+    }
+    const long pid = std::strtol(argv[1], nullptr, 10);
+    const std::string referencePath = argv[2];
+    const std::string outPath = argv[3];
+    const auto deadline = Clock::now() + std::chrono::seconds(std::strtol(argv[4], nullptr, 10));
+
+    engine::RefPtr<engine::Image> reference(engine::Image::create());
+    if (!reference->initWithImageFile(referencePath)) {
+        std::fprintf(stderr, "cannot read %s\n", referencePath.c_str());
+        return 4;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 4;
+    }
+    XSetErrorHandler(ignoreErrors);  // the window may go away between two calls
+
+    Window window = 0;
+    while (window == 0 && Clock::now() < deadline) {
+        window = findWindow(display, DefaultRootWindow(display), pid);
+        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (window == 0) {
+        std::fprintf(stderr, "no window of process %ld\n", pid);
+        XCloseDisplay(display);
+        return 2;
+    }
+
+    double best = 0.0;
+    std::vector<std::uint8_t> bestPixels;
+    int width = 0;
+    int height = 0;
+    while (Clock::now() < deadline) {
+        std::vector<std::uint8_t> seen = capture(display, window, width, height);
+        const double share = similarShare(seen, *reference);
+        if (share >= best) {
+            best = share;
+            bestPixels = std::move(seen);
+        }
+        if (best >= kSimilarShare) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::printf("window %dx%d, %.1f%% of its pixels match the reference\n", width, height, best * 100.0);
+    if (!bestPixels.empty()) {
+        engine::RefPtr<engine::Image> shot(engine::Image::create());
+        shot->setPixels(width, height, std::move(bestPixels));
+        if (!shot->saveToFile(outPath, true)) std::fprintf(stderr, "cannot save %s\n", outPath.c_str());
+    }
+    const int code = best < kSimilarShare ? 3 : 0;
+    if (code == 0 && !leaveOpen) askToClose(display, window);
+    XCloseDisplay(display);
+    reference.reset();
+    engine::drainDeferredReleases();
+    return code;
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Under Xvfb, the program opens its window and draws the scene; closing the window
+# (WM_DELETE_WINDOW, as a window manager's close button) or SIGTERM ends it with exit code 0.
+# Exits 77 (skipped) when Xvfb is missing. Every wait polls with a deadline.
+#   window_under_xvfb.sh MAROVANE XWINDOWPROBE RESOURCE_DIR
+set -euo pipefail
+marovane=$1
+probe=$2
+resources=$3
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 300); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb gave no display number"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# Waits up to 60 s for the game to end; its exit code goes to exit_code.
+exit_code=""
+wait_for_exit() {
+  for _ in $(seq 1 600); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    echo "the program did not end" >&2
+    return 1
+  fi
+  exit_code=0
+  wait "$game_pid" || exit_code=$?
+  game_pid=""
+}
+
+# run NAME SURFACE HOW: HOW is "close" (the window's close request) or "sigterm".
+run() {
+  local name=$1 surface=$2 how=$3
+  "$marovane" --headless --no-java --surface "$surface" --resources "$resources" --writable "$work/$name-ref/" \
+    --scene game --script "wait 3; shot $work/$name-reference.png" 2>"$work/$name-ref.log"
+  "$marovane" --surface "$surface" --resources "$resources" --writable "$work/$name/" --scene game \
+    2>"$work/$name.log" &
+  game_pid=$!
+  local probe_args=("$game_pid" "$work/$name-reference.png" "$work/$name-window.png" 90)
+  [ "$how" = sigterm ] && probe_args+=(--leave-open)
+  local probe_code=0
+  "$probe" "${probe_args[@]}" || probe_code=$?
+  if [ "$probe_code" -ne 0 ]; then
+    echo "$name: the window was not seen showing the scene (probe exit $probe_code)"
+    grep -v '^ALSA' "$work/$name.log" | tail -20
+    exit 1
+  fi
+  [ "$how" = sigterm ] && kill -TERM "$game_pid"
+  wait_for_exit || exit 1
+  if [ "$exit_code" -ne 0 ]; then
+    echo "$name: exit code $exit_code after $how"
+    grep -v '^ALSA' "$work/$name.log" | tail -20
+    exit 1
+  fi
+  echo "$name: window showed the scene, $how ended it with exit code 0"
+}
+
+run default 540x960 close
+run tall 768x1024 sigterm
