@@ -32,8 +32,9 @@ void GameSceneTest::TearDown() {
 
 GameScene* GameSceneTest::startGame(const GameDef& def) {
     testsupport::HostOptions options;
-    options.surfaceWidthPixels = 480;  // one pixel per point: the surface height is the visible height
-    options.surfaceHeightPixels = def.visibleHeight;
+    // A whole number of pixels per point, so that the surface height gives the visible height.
+    options.surfaceWidthPixels = 480 * def.pixelsPerPoint;
+    options.surfaceHeightPixels = def.visibleHeight * def.pixelsPerPoint;
     restartHost(options);
     m_height = static_cast<float>(def.visibleHeight);
 

@@ -23,6 +23,7 @@ struct GameDef {
     int visibleHeight = 854;
     std::optional<int> syokai = 1;  // the stored "SYOKAI"; nullopt = never stored
     bool soundOff = false;
+    int pixelsPerPoint = 1;  // of the surface; the visible height does not depend on it
 };
 
 class GameSceneTest : public testsupport::HeadlessTest {
