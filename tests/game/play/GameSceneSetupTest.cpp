@@ -59,8 +59,10 @@ TEST_F(GameSceneTest, SetUpValuesFollowTheVisibleHeight) {
     }
 }
 
-TEST_F(GameSceneTest, SetUpBuildsTheMemberTableAndTheLayering) {
-    GameScene* g = startGame();
+namespace {
+
+// The values of the member table right after the set-up, whatever ran before in the process.
+void expectFreshRun(const GameScene* g) {
     EXPECT_FALSE(g->m_isStarted);
     EXPECT_FALSE(g->m_isReady);
     EXPECT_FALSE(g->m_isCleared);
@@ -87,6 +89,16 @@ TEST_F(GameSceneTest, SetUpBuildsTheMemberTableAndTheLayering) {
     EXPECT_EQ(g->m_pauseWindow, nullptr);
     EXPECT_EQ(g->m_backGameMenu, nullptr);
     EXPECT_EQ(g->m_backTitleMenu, nullptr);
+    EXPECT_EQ(g->m_sentenceLabel->opacity(), 0);
+    EXPECT_EQ(g->m_storyPicture->opacity(), 0);
+    EXPECT_FALSE(g->m_planet->isVisible());
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, SetUpBuildsTheMemberTableAndTheLayering) {
+    GameScene* g = startGame();
+    expectFreshRun(g);
 
     // Own copies of the content.
     EXPECT_EQ(std::memcmp(g->m_hurdleCopy, CommonItem::sharedCommonItem()->m_hurdleTable, sizeof(g->m_hurdleCopy)), 0);
@@ -351,4 +363,22 @@ TEST_F(GameSceneTest, LeavingTheSceneStopsEverything) {
     director().replaceScene(other);
     runFrames(1);
     EXPECT_FALSE(gameAlive());
+}
+
+TEST_F(GameSceneTest, ASecondRunAfterALostOneStartsFresh) {
+    GameScene* first = startGame();
+    ASSERT_GT(climbUntil([first] { return first->m_stage == 1; }, 900.0f, 60), 0);
+    // He falls out and the run goes to the result screen.
+    ASSERT_GT(runUntil([this] { return director().isFading(); }, 400), 0);
+    ASSERT_TRUE(first->m_isDead);
+
+    engine::Scene* next = GameScene::createScene();
+    auto* second = dynamic_cast<GameScene*>(next->children().front().get());
+    ASSERT_NE(second, nullptr);
+    expectFreshRun(second);
+    EXPECT_TRUE(hasTexture(second->m_planet, "back/planet/1.png"));
+    EXPECT_EQ(second->m_planet->positionX(), 0.0f);
+    next->retain();
+    runFrames(60);
+    next->release();
 }
