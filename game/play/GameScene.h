@@ -27,8 +27,9 @@ template <class T>
 T* create();
 }  // namespace scene_pattern
 
-// The members are public: the screens around the game and the scenario tests read them directly.
+// The members are public so that tests and tools can read and steer a run directly.
 // Every node member is a plain reference to a child of the scene; the scene graph owns it.
+// Members the set-up does not touch start zero, false or null.
 class GameScene : public engine::Layer {
 public:
     static constexpr int kStages = kStageCount;
@@ -67,49 +68,49 @@ public:
     // Plays an effect once (no loop, pitch 1, pan 0, gain 1) while sound is on.
     void soundPlay(std::string path);
 
-    engine::Label* m_sentenceLabel;
-    bool m_isClearScheduled;
-    int m_pictureFolder;   // 0..6; 7 once all 70 story pictures have been shown
-    int m_pictureNumber;   // odd, 1..19
-    float m_jumpPower;     // points
-    int m_lastSide;        // 1 = left half, 0 = right half
-    bool m_isCleared;
-    bool m_isDead;
-    engine::Sprite* m_hitBox;
-    float m_sentStage[kSentences];
-    float m_sentSection[kSentences];  // background section, 1-based
-    float m_sentOffset[kSentences];   // points above the bottom edge of the background
-    int m_nextSentence;
-    int m_flameStyle;
-    bool m_isGoalReached;
-    bool m_isFirstRecycle;
-    int m_bgStage[3];
-    int m_bgSection[3];  // 1-based; 0 = start screen
-    engine::Sprite* m_storyPicture;
-    engine::Sprite* m_planet;
-    std::int32_t m_hurdleCopy[kStages][kSections][kRows][kColumns];
-    int m_flameCount;
+    engine::Label* m_sentenceLabel{};
+    bool m_isClearScheduled{};
+    int m_pictureFolder{};   // 0..6; 7 once all 70 story pictures have been shown
+    int m_pictureNumber{};   // odd, 1..19
+    float m_jumpPower{};     // points
+    int m_lastSide{};        // 1 = left half, 0 = right half
+    bool m_isCleared{};
+    bool m_isDead{};
+    engine::Sprite* m_hitBox{};
+    float m_sentStage[kSentences]{};
+    float m_sentSection[kSentences]{};  // background section, 1-based
+    float m_sentOffset[kSentences]{};   // points above the bottom edge of the background
+    int m_nextSentence{};
+    int m_flameStyle{};
+    bool m_isGoalReached{};
+    bool m_isFirstRecycle{};
+    int m_bgStage[3]{};
+    int m_bgSection[3]{};  // 1-based; 0 = start screen
+    engine::Sprite* m_storyPicture{};
+    engine::Sprite* m_planet{};
+    std::int32_t m_hurdleCopy[kStages][kSections][kRows][kColumns]{};
+    int m_flameCount{};
     std::string m_sentenceTexts[kSentences];
-    engine::Sprite* m_explanation;
-    engine::Sprite* m_explanationMask;
-    int m_syokaiFlag;
-    bool m_isReady;
-    int m_stage;
-    int m_section;  // table section 0..19 of the background recycled last
-    float m_baseLineY;
-    engine::Sprite* m_backgrounds[3];
-    engine::Sprite* m_hero;
-    bool m_isStarted;
+    engine::Sprite* m_explanation{};
+    engine::Sprite* m_explanationMask{};
+    int m_syokaiFlag{};
+    bool m_isReady{};
+    int m_stage{};
+    int m_section{};  // table section 0..19 of the background recycled last
+    float m_baseLineY{};
+    engine::Sprite* m_backgrounds[3]{};
+    engine::Sprite* m_hero{};
+    bool m_isStarted{};
     engine::Size m_visibleSize;
-    float m_bottomMargin;
-    engine::Sprite* m_pauseWindow;
-    engine::Menu* m_backGameMenu;
-    engine::Menu* m_backTitleMenu;
-    bool m_isStopWindowOpen;
+    float m_bottomMargin{};
+    engine::Sprite* m_pauseWindow{};
+    engine::Menu* m_backGameMenu{};
+    engine::Menu* m_backTitleMenu{};
+    bool m_isStopWindowOpen{};
 
 private:
-    // Only create() builds a scene, over zero-filled storage: the constructor leaves every member
-    // but the strings and the size as it finds them.
+    // Only create() builds a scene. Every member also starts zero through its initialiser, since
+    // the compiler may drop the zero fill that comes before the constructor.
     GameScene();
     template <class T>
     friend T* scene_pattern::create();
