@@ -10,7 +10,8 @@
 
 namespace engine {
 
-Label::Label() : m_def(), m_font(), m_texture(), m_textRect() {}
+// Placed by its centre unless an anchor is named, like sprites and buttons.
+Label::Label() : m_def(), m_font(), m_texture(), m_textRect() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
 Label* Label::create(const LabelDef& def) {
     auto* label = new (std::nothrow) Label();

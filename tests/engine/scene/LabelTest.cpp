@@ -149,6 +149,8 @@ TEST_F(LabelTest, BoxedSizeIsTheBoxWhateverTheText) {
 TEST_F(LabelTest, DrawsItsTextTintedByItsColourAndOpacity) {
     RefPtr<Label> label(Label::create(sentenceDef(kTheEnd)));
     EXPECT_EQ(label->color(), Color3B::WHITE);
+    EXPECT_EQ(label->anchorPoint(), Vec2(0.5f, 0.5f)) << "placed by its centre by default";
+    label->setAnchorPoint(Vec2(0, 0));
     label->setPosition(100, 200);
     label->setOpacity(128);
     DrawList list;
