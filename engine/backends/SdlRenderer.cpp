@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -20,7 +22,41 @@ constexpr std::uint64_t kIdleFramesBeforeEviction = 600;
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastFrame = 0;
+    bool opaque = false;  // every pixel's alpha is 255
 };
+
+bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+// The quad as an upright rectangle of surface pixels (left, top, width, height), when it is one:
+// SDL's software renderer copies rectangles far faster than it fills textured triangles.
+bool uprightRect(const SDL_Vertex (&corner)[4], SDL_FRect& rect) {
+    // Bottom left, bottom right, top right, top left (surface y grows downwards).
+    const bool upright = corner[0].position.y == corner[1].position.y && corner[2].position.y == corner[3].position.y &&
+                         corner[0].position.x == corner[3].position.x && corner[1].position.x == corner[2].position.x;
+    if (!upright) return false;
+    rect = {corner[0].position.x, corner[3].position.y, corner[1].position.x - corner[0].position.x,
+            corner[0].position.y - corner[3].position.y};
+    return rect.w > 0.0f && rect.h > 0.0f;
+}
+
+// An upright quad's edges moved to the pixel boundaries that the pixel-centre rule gives: a pixel
+// is covered when its centre lies inside (left and top edges included). The software renderer
+// draws upright quads as rectangles with truncated edges, which would shift them by up to a
+// pixel; snapped, every renderer covers the same pixels. Turned quads are left as they are.
+void snapUprightQuad(SDL_Vertex (&corner)[4]) {
+    const bool upright = corner[0].position.y == corner[1].position.y && corner[2].position.y == corner[3].position.y &&
+                         corner[0].position.x == corner[3].position.x && corner[1].position.x == corner[2].position.x;
+    if (!upright) return;
+    for (SDL_Vertex& v : corner) {
+        v.position.x = std::ceil(v.position.x - 0.5f);
+        v.position.y = std::ceil(v.position.y - 0.5f);
+    }
+}
 
 }  // namespace
 
@@ -38,11 +74,11 @@ struct SdlRenderer::Impl {
         if (surface) SDL_FreeSurface(surface);
     }
 
-    SDL_Texture* upload(const Texture& texture) {
+    CachedTexture* upload(const Texture& texture) {
         auto it = textures.find(texture.id());
         if (it != textures.end()) {
             it->second.lastFrame = frames;
-            return it->second.texture;
+            return &it->second;
         }
         if (texture.pixelWidth() == 0 || texture.pixelHeight() == 0) return nullptr;
         SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -54,8 +90,9 @@ struct SdlRenderer::Impl {
         SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.pixelWidth() * 4);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-        textures[texture.id()] = CachedTexture{copy, frames};
-        return copy;
+        CachedTexture& cached = textures[texture.id()];
+        cached = CachedTexture{copy, frames, allOpaque(texture.pixels())};
+        return &cached;
     }
 
     void evictIdle() {
@@ -77,8 +114,9 @@ struct SdlRenderer::Impl {
         const float ppp = frame.pixelsPerPoint;
         const float surfaceHeight = static_cast<float>(frame.surfaceHeightPixels);
         for (const DrawQuad& quad : frame.quads()) {
-            SDL_Texture* texture = quad.texture ? upload(*quad.texture) : nullptr;
-            if (quad.texture && !texture) continue;
+            CachedTexture* cached = quad.texture ? upload(*quad.texture) : nullptr;
+            if (quad.texture && !cached) continue;
+            SDL_Texture* texture = cached ? cached->texture : nullptr;
             const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
             // Corners: bottom left, bottom right, top right, top left; uv origin at the top left.
             const SDL_FPoint uv[4] = {{quad.uv.getMinX(), quad.uv.getMaxY()},
@@ -90,6 +128,37 @@ struct SdlRenderer::Impl {
                 corner[i].position = {quad.corners[i].x * ppp, surfaceHeight - quad.corners[i].y * ppp};
                 corner[i].color = color;
                 corner[i].tex_coord = uv[i];
+            }
+            snapUprightQuad(corner);
+            SDL_FRect rect;
+            if (uprightRect(corner, rect)) {
+                if (!texture) {
+                    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+                    SDL_RenderFillRectF(renderer, &rect);
+                    continue;
+                }
+                const float pw = static_cast<float>(quad.texture->pixelWidth());
+                const float ph = static_cast<float>(quad.texture->pixelHeight());
+                const SDL_Rect source{static_cast<int>(std::lround(quad.uv.getMinX() * pw)),
+                                      static_cast<int>(std::lround(quad.uv.getMinY() * ph)),
+                                      static_cast<int>(std::lround(quad.uv.size.width * pw)),
+                                      static_cast<int>(std::lround(quad.uv.size.height * ph))};
+                if (source.w > 0 && source.h > 0) {
+                    // An opaque picture drawn fully opaque covers what is under it: a plain copy
+                    // gives the same pixels as blending, at a fraction of the cost.
+                    const bool cover = cached->opaque && color.a == 255;
+                    SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+                    SDL_SetTextureAlphaMod(texture, color.a);
+                    SDL_RenderCopyF(renderer, texture, &source, &rect);
+                    continue;
+                }
+            }
+            if (texture) {
+                // The vertex colours carry colour and opacity here.
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
             }
             const int indices[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(renderer, texture, corner, 4, indices, 6);
