@@ -30,7 +30,9 @@ std::string& baseUrlStorage() {
 
 }  // namespace
 
-const std::string& PromotionClient::baseUrl() { return baseUrlStorage(); }
+const std::string& PromotionClient::baseUrl() {
+    return baseUrlStorage();
+}
 
 void PromotionClient::setBaseUrlForTesting(std::string url) {
     baseUrlStorage() = url.empty() ? std::string(settings::kPromoBaseUrl) : std::move(url);
@@ -54,15 +56,18 @@ void PromotionClient::sendGet(const std::string& url, engine::HttpRequest::Callb
 }
 
 bool PromotionClient::acceptsReply(std::int32_t sceneKind, const engine::HttpResponse* response) {
-    if (CommonItem::sharedCommonItem()->m_sceneId != sceneKind) return false;
-    if (response == nullptr) return false;
+    if (CommonItem::sharedCommonItem()->m_sceneId != sceneKind)
+        return false;
+    if (response == nullptr)
+        return false;
     return response->isSucceed();
 }
 
 std::vector<std::string> PromotionClient::replyFields(const engine::HttpResponse& response) {
     const std::vector<char>& body = response.responseData();
     const std::string text(body.begin(), body.end());
-    if (text.empty() || text == "error") return {};
+    if (text.empty() || text == "error")
+        return {};
     std::vector<std::string> fields = split(text, kDelimiter);
     if (fields.size() < 2) {
         ENGINE_LOGI("promotion: a reply of %zu field(s) from %s is left unused", fields.size(),
@@ -74,23 +79,28 @@ std::vector<std::string> PromotionClient::replyFields(const engine::HttpResponse
 
 bool PromotionClient::takeBannerDescription(std::int32_t sceneKind, const engine::HttpResponse* response,
                                             std::string& imageUrl, std::string& linkUrl) {
-    if (!acceptsReply(sceneKind, response)) return false;
+    if (!acceptsReply(sceneKind, response))
+        return false;
     const std::vector<std::string> fields = replyFields(*response);
-    if (fields.empty()) return false;
+    if (fields.empty())
+        return false;
     imageUrl = fields[0];
     linkUrl = fields[1];
     return !imageUrl.empty() && !linkUrl.empty();
 }
 
-void PromotionClient::showBanner(std::int32_t sceneKind, const engine::HttpResponse* response, engine::Node* scene,
-                                 const engine::Size& visibleSize) {
-    if (!acceptsReply(sceneKind, response)) return;
+void PromotionClient::showBanner(std::int32_t sceneKind, const engine::HttpResponse* response,
+                                 engine::Node* scene, const engine::Size& visibleSize) {
+    if (!acceptsReply(sceneKind, response))
+        return;
     const std::vector<char>& body = response->responseData();
     // The picture comes from outside: decoded under the byte and size limits for outside pictures.
     engine::Image* image = engine::Image::create();
-    if (!image->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) return;
+    if (!image->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))
+        return;
     engine::Texture* texture = engine::Texture::createWithImage(*image);
-    if (texture == nullptr) return;
+    if (texture == nullptr)
+        return;
     engine::Sprite* banner = engine::Sprite::createWithTexture(texture);
     const float h = banner->contentSize().height;
     banner->setPosition(visibleSize.width / 2.0f, visibleSize.height - h / 2.0f);
@@ -99,7 +109,8 @@ void PromotionClient::showBanner(std::int32_t sceneKind, const engine::HttpRespo
 
 bool PromotionClient::tapBanner(engine::Node* scene, const engine::Vec2& p, const std::string& linkUrl) {
     engine::Node* banner = scene->getChildByTag(kBannerTag);
-    if (banner == nullptr || !banner->boundingBox().containsPoint(p)) return false;
+    if (banner == nullptr || !banner->boundingBox().containsPoint(p))
+        return false;
     sound_effect::play("sound/button.ogg");
     // The link is outside input: it goes only to the Java side's opener, which takes web
     // addresses alone and runs nothing of what it is given.
@@ -108,25 +119,32 @@ bool PromotionClient::tapBanner(engine::Node* scene, const engine::Vec2& p, cons
 }
 
 void PromotionClient::onTweetLinksReply(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
-    if (!acceptsReply(SCENE_TITLE, response)) return;
+    if (!acceptsReply(SCENE_TITLE, response))
+        return;
     const std::vector<std::string> fields = replyFields(*response);
-    if (fields.empty()) return;
+    if (fields.empty())
+        return;
     std::string& text = CommonItem::sharedCommonItem()->m_tweetLinkText;
     // Two titles can each have a request in flight (the text was still empty at both set-ups);
     // the first reply that brings links fills the text, and a later one must not add them again.
-    if (!text.empty()) return;
-    if (fields[0] != kNoLink) text += "\nios版：" + fields[0];
-    if (fields[1] != kNoLink) text += "\nAndroid版：" + fields[1];
+    if (!text.empty())
+        return;
+    if (fields[0] != kNoLink)
+        text += "\nios版：" + fields[0];
+    if (fields[1] != kNoLink)
+        text += "\nAndroid版：" + fields[1];
 }
 
 std::vector<std::string> PromotionClient::split(const std::string& text, char delimiter) {
     std::vector<std::string> fields;
     std::string::size_type start = 0;
-    for (std::string::size_type at = text.find(delimiter); at != std::string::npos; at = text.find(delimiter, start)) {
+    for (std::string::size_type at = text.find(delimiter); at != std::string::npos;
+         at = text.find(delimiter, start)) {
         fields.push_back(text.substr(start, at - start));
         start = at + 1;
     }
-    if (start < text.size()) fields.push_back(text.substr(start));
+    if (start < text.size())
+        fields.push_back(text.substr(start));
     return fields;
 }
 

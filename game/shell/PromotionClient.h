@@ -41,11 +41,12 @@ public:
     // A completion that forwards to the scene's operation while that very scene still exists; once
     // the engine has released it the reply is dropped, even if another scene of its kind runs.
     template <class T>
-    static engine::HttpRequest::Callback bindToScene(T* scene,
-                                                     void (T::*operation)(engine::HttpClient*, engine::HttpResponse*)) {
+    static engine::HttpRequest::Callback bindToScene(T* scene, void (T::*operation)(engine::HttpClient*,
+                                                                                    engine::HttpResponse*)) {
         engine::WeakHandle<T> weak(scene);
         return [weak, operation](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (T* alive = weak.get()) (alive->*operation)(client, response);
+            if (T* alive = weak.get())
+                (alive->*operation)(client, response);
         };
     }
 

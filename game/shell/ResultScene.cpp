@@ -42,20 +42,27 @@ engine::Action* makePulse() {
     }));
 }
 
-void flushSettings() { static_cast<void>(engine::SettingsStore::shared().flush()); }
+void flushSettings() {
+    static_cast<void>(engine::SettingsStore::shared().flush());
+}
 
 }  // namespace
 
-engine::Scene* ResultScene::createScene() { return scene_pattern::createScene<ResultScene>(); }
+engine::Scene* ResultScene::createScene() {
+    return scene_pattern::createScene<ResultScene>();
+}
 
-ResultScene* ResultScene::create() { return scene_pattern::create<ResultScene>(); }
+ResultScene* ResultScene::create() {
+    return scene_pattern::create<ResultScene>();
+}
 
 ResultScene::ResultScene() = default;
 
 ResultScene::~ResultScene() = default;
 
 bool ResultScene::init() {
-    if (!engine::Layer::init()) return false;
+    if (!engine::Layer::init())
+        return false;
 
     engine::TouchAllAtOnceListener* listener = engine::TouchAllAtOnceListener::create();
     listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -88,8 +95,8 @@ bool ResultScene::init() {
     picture->setPosition(W / 2.0f, B);
     addChild(picture, 1);
 
-    auto addButton = [this](const char* normal, const char* pressed, void (ResultScene::*action)(engine::ImageButton*),
-                            int zOrder) {
+    auto addButton = [this](const char* normal, const char* pressed,
+                            void (ResultScene::*action)(engine::ImageButton*), int zOrder) {
         engine::ImageButton* button = engine::ImageButton::create(
             normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
         engine::Menu* menu = engine::Menu::create(button);
@@ -98,21 +105,23 @@ bool ResultScene::init() {
         return std::pair{button, menu};
     };
 
-    engine::ImageButton* retry =
-        addButton("back/Retry/Button_Tobu.png", "back/Retry/Button_Tobu_Push.png", &ResultScene::tapRetry, kMenuZOrder)
-            .first;
+    engine::ImageButton* retry = addButton("back/Retry/Button_Tobu.png", "back/Retry/Button_Tobu_Push.png",
+                                           &ResultScene::tapRetry, kMenuZOrder)
+                                     .first;
     retry->setPosition(W / 2.0f + W / 4.0f + 8.0f, B + 20.0f + retry->contentSize().height / 2.0f + 25.0f);
     retry->runAction(makePulse());
 
-    engine::ImageButton* giveUp = addButton("back/Retry/Button_Akirame.png", "back/Retry/Button_Akirame_push.png",
-                                            &ResultScene::tapTitle, kMenuZOrder)
-                                      .first;
+    engine::ImageButton* giveUp =
+        addButton("back/Retry/Button_Akirame.png", "back/Retry/Button_Akirame_push.png",
+                  &ResultScene::tapTitle, kMenuZOrder)
+            .first;
     giveUp->setPosition(W / 4.0f + 80.0f, B + 70.0f);
     giveUp->runAction(makePulse());
 
-    engine::ImageButton* share = addButton("back/Retry/Button_Twitter.png", "back/Retry/Button_Twitter_Push.png",
-                                           &ResultScene::tapTwitter, kMenuZOrder)
-                                     .first;
+    engine::ImageButton* share =
+        addButton("back/Retry/Button_Twitter.png", "back/Retry/Button_Twitter_Push.png",
+                  &ResultScene::tapTwitter, kMenuZOrder)
+            .first;
     const engine::Size shareSize = share->contentSize();
     share->setPosition(W - 20.0f - shareSize.width / 2.0f, H - T - 20.0f - shareSize.height / 2.0f);
 
@@ -125,7 +134,8 @@ bool ResultScene::init() {
         audio.preloadEffect("sound/button.ogg");
     }
 
-    if (m_showBanner) execGetHttpRequestGetBannerURL();
+    if (m_showBanner)
+        execGetHttpRequestGetBannerURL();
     return true;
 }
 
@@ -166,19 +176,19 @@ void ResultScene::openReviewWindow() {
         return std::pair{button, menu};
     };
 
-    auto [no, noMenu] = addReviewButton("back/Retry/Button_ReviewNo.png", "back/Retry/Button_ReviewNo_Push.png",
-                                        &ResultScene::tapReviewNO);
+    auto [no, noMenu] = addReviewButton("back/Retry/Button_ReviewNo.png",
+                                        "back/Retry/Button_ReviewNo_Push.png", &ResultScene::tapReviewNO);
     no->setPosition(W / 2.0f, H / 2.0f);
     m_reviewNoMenu = noMenu;
 
-    auto [later, laterMenu] =
-        addReviewButton("back/Retry/Review_Kondo.png", "back/Retry/Review_Kondo_Push.png", &ResultScene::tapReviewAfter);
+    auto [later, laterMenu] = addReviewButton(
+        "back/Retry/Review_Kondo.png", "back/Retry/Review_Kondo_Push.png", &ResultScene::tapReviewAfter);
     later->setPosition(W / 2.0f, no->positionY() - no->contentSize().height / 2.0f - 20.0f -
                                      later->contentSize().height / 2.0f);
     m_reviewLaterMenu = laterMenu;
 
-    auto [ok, okMenu] =
-        addReviewButton("back/Retry/Button_Review.png", "back/Retry/Button_Review_Push.png", &ResultScene::tapReviewOK);
+    auto [ok, okMenu] = addReviewButton("back/Retry/Button_Review.png", "back/Retry/Button_Review_Push.png",
+                                        &ResultScene::tapReviewOK);
     ok->setPosition(W / 2.0f, later->positionY() - later->contentSize().height / 2.0f - 20.0f -
                                   ok->contentSize().height / 2.0f);
     m_reviewOkMenu = okMenu;
@@ -188,34 +198,46 @@ void ResultScene::openReviewWindow() {
 
 void ResultScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* /*event*/) {
     for (engine::Touch* touch : touches) {
-        if (touch == nullptr) continue;
+        if (touch == nullptr)
+            continue;
         const engine::Vec2 p = engine::Director::shared().convertToGL(touch->locationInView());
-        if (PromotionClient::tapBanner(this, p, m_bannerLinkUrl)) return;
+        if (PromotionClient::tapBanner(this, p, m_bannerLinkUrl))
+            return;
     }
 }
 
 void ResultScene::leaveTo(std::int32_t sceneId, engine::Scene* (*makeScene)()) {
-    if (m_isReviewOpen) return;
+    if (m_isReviewOpen)
+        return;
     soundPlay("sound/button.ogg");
     CommonItem* common = CommonItem::sharedCommonItem();
-    if (common->m_isSoundOff == 0) engine::AudioPlayer::shared().stopMusic();
+    if (common->m_isSoundOff == 0)
+        engine::AudioPlayer::shared().stopMusic();
     common->m_sceneId = sceneId;
     engine::Director::shared().replaceSceneWithFade(kFadeSeconds, makeScene());
 }
 
-void ResultScene::tapRetry(engine::ImageButton* /*sender*/) { leaveTo(SCENE_GAME, &GameScene::createScene); }
+void ResultScene::tapRetry(engine::ImageButton* /*sender*/) {
+    leaveTo(SCENE_GAME, &GameScene::createScene);
+}
 
-void ResultScene::tapTitle(engine::ImageButton* /*sender*/) { leaveTo(SCENE_TITLE, &TitleScene::createScene); }
+void ResultScene::tapTitle(engine::ImageButton* /*sender*/) {
+    leaveTo(SCENE_TITLE, &TitleScene::createScene);
+}
 
 void ResultScene::tapTwitter(engine::ImageButton* /*sender*/) {
-    if (m_isReviewOpen) return;
-    if (m_isTweeting) return;
+    if (m_isReviewOpen)
+        return;
+    if (m_isTweeting)
+        return;
     m_isTweeting = true;
     engine::WeakHandle<ResultScene> self(this);
     const bool saved = ShareFeature::saveAndQueueDialog(this, "marovane2.png", [self] {
-        if (ResultScene* scene = self.get()) scene->m_isTweeting = false;
+        if (ResultScene* scene = self.get())
+            scene->m_isTweeting = false;
     });
-    if (!saved) m_isTweeting = false;
+    if (!saved)
+        m_isTweeting = false;
 }
 
 void ResultScene::tapReviewNO(engine::ImageButton* /*sender*/) {
@@ -248,25 +270,30 @@ void ResultScene::delReviewWin() {
     removeChild(m_reviewNoMenu, true);
 }
 
-void ResultScene::soundPlay(std::string path) { sound_effect::play(path); }
-
-void ResultScene::execGetHttpRequestGetBannerURL() {
-    PromotionClient::sendGet(PromotionClient::bannerDescriptionUrl(),
-                             PromotionClient::bindToScene(this, &ResultScene::onHttpRequestCompletedGetBannerURL));
+void ResultScene::soundPlay(std::string path) {
+    sound_effect::play(path);
 }
 
-void ResultScene::onHttpRequestCompletedGetBannerURL(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void ResultScene::execGetHttpRequestGetBannerURL() {
+    PromotionClient::sendGet(
+        PromotionClient::bannerDescriptionUrl(),
+        PromotionClient::bindToScene(this, &ResultScene::onHttpRequestCompletedGetBannerURL));
+}
+
+void ResultScene::onHttpRequestCompletedGetBannerURL(engine::HttpClient* /*client*/,
+                                                     engine::HttpResponse* response) {
     if (PromotionClient::takeBannerDescription(SCENE_RESULT, response, m_bannerImageUrl, m_bannerLinkUrl)) {
         execGetHttpRequestGetBannerIMG();
     }
 }
 
 void ResultScene::execGetHttpRequestGetBannerIMG() {
-    PromotionClient::sendGet(m_bannerImageUrl,
-                             PromotionClient::bindToScene(this, &ResultScene::onHttpRequestCompletedGetBannerIMG));
+    PromotionClient::sendGet(m_bannerImageUrl, PromotionClient::bindToScene(
+                                                   this, &ResultScene::onHttpRequestCompletedGetBannerIMG));
 }
 
-void ResultScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void ResultScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/,
+                                                     engine::HttpResponse* response) {
     PromotionClient::showBanner(SCENE_RESULT, response, this, m_visibleSize);
 }
 
@@ -274,4 +301,6 @@ std::vector<std::string> ResultScene::split(const std::string& text, char delimi
     return PromotionClient::split(text, delimiter);
 }
 
-std::string ResultScene::urlEncode(const std::string& text) { return PromotionClient::urlEncode(text); }
+std::string ResultScene::urlEncode(const std::string& text) {
+    return PromotionClient::urlEncode(text);
+}

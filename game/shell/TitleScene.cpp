@@ -44,16 +44,21 @@ engine::Action* makePulse() {
 
 }  // namespace
 
-engine::Scene* TitleScene::createScene() { return scene_pattern::createScene<TitleScene>(); }
+engine::Scene* TitleScene::createScene() {
+    return scene_pattern::createScene<TitleScene>();
+}
 
-TitleScene* TitleScene::create() { return scene_pattern::create<TitleScene>(); }
+TitleScene* TitleScene::create() {
+    return scene_pattern::create<TitleScene>();
+}
 
 TitleScene::TitleScene() = default;
 
 TitleScene::~TitleScene() = default;
 
 bool TitleScene::init() {
-    if (!engine::Layer::init()) return false;
+    if (!engine::Layer::init())
+        return false;
 
     engine::TouchAllAtOnceListener* listener = engine::TouchAllAtOnceListener::create();
     listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -88,20 +93,23 @@ bool TitleScene::init() {
     background->setPosition(W / 2.0f, m_bottomMargin);
     addChild(background, 1, kBackgroundTag);
 
-    auto addButton = [this](const char* normal, const char* pressed, void (TitleScene::*action)(engine::ImageButton*)) {
-        engine::ImageButton* button =
-            engine::ImageButton::create(normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
+    auto addButton = [this](const char* normal, const char* pressed,
+                            void (TitleScene::*action)(engine::ImageButton*)) {
+        engine::ImageButton* button = engine::ImageButton::create(
+            normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
         engine::Menu* menu = engine::Menu::create(button);
         menu->setPosition(0.0f, 0.0f);
         addChild(menu, kMenuZOrder);
         return button;
     };
 
-    engine::ImageButton* start = addButton("back/Title/Start.png", "back/Title/Start_Push.png", &TitleScene::tapStart);
+    engine::ImageButton* start =
+        addButton("back/Title/Start.png", "back/Title/Start_Push.png", &TitleScene::tapStart);
     start->setPosition(W / 2.0f, m_bottomMargin + 20.0f + start->contentSize().height / 2.0f + 22.0f);
     start->runAction(makePulse());
 
-    engine::ImageButton* game = addButton("back/Title/Game.png", "back/Title/Game_Push.png", &TitleScene::tapOsusume);
+    engine::ImageButton* game =
+        addButton("back/Title/Game.png", "back/Title/Game_Push.png", &TitleScene::tapOsusume);
     const engine::Size gameSize = game->contentSize();
     game->setPosition(W - 20.0f - gameSize.width / 2.0f, H - m_topMargin - 20.0f - gameSize.height / 2.0f);
 
@@ -117,7 +125,8 @@ bool TitleScene::init() {
                                                                      : "back/Title/Sound_Off.png");
     m_soundSprite->setTag(kSoundSwitchTag);
     const engine::Size soundSize = m_soundSprite->contentSize();
-    m_soundSprite->setPosition(20.0f + soundSize.width / 2.0f, H - m_topMargin - 20.0f - soundSize.height / 2.0f);
+    m_soundSprite->setPosition(20.0f + soundSize.width / 2.0f,
+                               H - m_topMargin - 20.0f - soundSize.height / 2.0f);
     addChild(m_soundSprite, kMenuZOrder);
 
     if (common->m_adsPending) {
@@ -144,20 +153,24 @@ bool TitleScene::init() {
 
     m_isBusy = false;
 
-    if (m_showBanner) execGetHttpRequestGetBannerURL();
+    if (m_showBanner)
+        execGetHttpRequestGetBannerURL();
     execGetHttpRequestGetTweetURL();
     return true;
 }
 
 void TitleScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* /*event*/) {
     for (engine::Touch* touch : touches) {
-        if (touch == nullptr) continue;
+        if (touch == nullptr)
+            continue;
         const engine::Vec2 p = engine::Director::shared().convertToGL(touch->locationInView());
 
-        if (PromotionClient::tapBanner(this, p, m_bannerLinkUrl)) return;
+        if (PromotionClient::tapBanner(this, p, m_bannerLinkUrl))
+            return;
 
         engine::Node* soundSwitch = getChildByTag(kSoundSwitchTag);
-        if (soundSwitch == nullptr || !soundSwitch->boundingBox().containsPoint(p)) continue;
+        if (soundSwitch == nullptr || !soundSwitch->boundingBox().containsPoint(p))
+            continue;
         CommonItem* common = CommonItem::sharedCommonItem();
         engine::AudioPlayer& audio = engine::AudioPlayer::shared();
         if (common->m_isSoundOff == 0) {
@@ -181,18 +194,21 @@ void TitleScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
 }
 
 void TitleScene::tapStart(engine::ImageButton* /*sender*/) {
-    if (m_isBusy) return;
+    if (m_isBusy)
+        return;
     // Stays set: the title is being left.
     m_isBusy = true;
     soundPlay("sound/button.ogg");
     CommonItem* common = CommonItem::sharedCommonItem();
-    if (common->m_isSoundOff == 0) engine::AudioPlayer::shared().stopMusic();
+    if (common->m_isSoundOff == 0)
+        engine::AudioPlayer::shared().stopMusic();
     common->m_sceneId = SCENE_GAME;
     engine::Director::shared().replaceSceneWithFade(kFadeSeconds, GameScene::createScene());
 }
 
 void TitleScene::tapOsusume(engine::ImageButton* /*sender*/) {
-    if (m_isBusy) return;
+    if (m_isBusy)
+        return;
     m_isBusy = true;
     soundPlay("sound/button.ogg");
     static_cast<void>(NativeLauncher::openURL(CommonItem::sharedCommonItem()->m_developerUrl.c_str()));
@@ -200,39 +216,48 @@ void TitleScene::tapOsusume(engine::ImageButton* /*sender*/) {
 }
 
 void TitleScene::tapTwitter(engine::ImageButton* /*sender*/) {
-    if (m_isBusy) return;
+    if (m_isBusy)
+        return;
     m_isBusy = true;
     engine::WeakHandle<TitleScene> self(this);
     const bool saved = ShareFeature::saveAndQueueDialog(this, "marovane.png", [self] {
-        if (TitleScene* scene = self.get()) scene->m_isBusy = false;
+        if (TitleScene* scene = self.get())
+            scene->m_isBusy = false;
     });
-    if (!saved) m_isBusy = false;
+    if (!saved)
+        m_isBusy = false;
 }
 
-void TitleScene::soundPlay(std::string path) { sound_effect::play(path); }
+void TitleScene::soundPlay(std::string path) {
+    sound_effect::play(path);
+}
 
 void TitleScene::execGetHttpRequestGetBannerURL() {
-    PromotionClient::sendGet(PromotionClient::bannerDescriptionUrl(),
-                             PromotionClient::bindToScene(this, &TitleScene::onHttpRequestCompletedGetBannerURL));
+    PromotionClient::sendGet(
+        PromotionClient::bannerDescriptionUrl(),
+        PromotionClient::bindToScene(this, &TitleScene::onHttpRequestCompletedGetBannerURL));
 }
 
-void TitleScene::onHttpRequestCompletedGetBannerURL(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void TitleScene::onHttpRequestCompletedGetBannerURL(engine::HttpClient* /*client*/,
+                                                    engine::HttpResponse* response) {
     if (PromotionClient::takeBannerDescription(SCENE_TITLE, response, m_bannerImageUrl, m_bannerLinkUrl)) {
         execGetHttpRequestGetBannerIMG();
     }
 }
 
 void TitleScene::execGetHttpRequestGetBannerIMG() {
-    PromotionClient::sendGet(m_bannerImageUrl,
-                             PromotionClient::bindToScene(this, &TitleScene::onHttpRequestCompletedGetBannerIMG));
+    PromotionClient::sendGet(m_bannerImageUrl, PromotionClient::bindToScene(
+                                                   this, &TitleScene::onHttpRequestCompletedGetBannerIMG));
 }
 
-void TitleScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void TitleScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/,
+                                                    engine::HttpResponse* response) {
     PromotionClient::showBanner(SCENE_TITLE, response, this, m_visibleSize);
 }
 
 void TitleScene::execGetHttpRequestGetTweetURL() {
-    if (!CommonItem::sharedCommonItem()->m_tweetLinkText.empty()) return;
+    if (!CommonItem::sharedCommonItem()->m_tweetLinkText.empty())
+        return;
     // The reply touches no scene: it is acted on whenever a title runs, also a later one.
     auto onHttpRequestCompletedGetTweetURL = [](engine::HttpClient* client, engine::HttpResponse* response) {
         PromotionClient::onTweetLinksReply(client, response);
@@ -244,4 +269,6 @@ std::vector<std::string> TitleScene::split(const std::string& text, char delimit
     return PromotionClient::split(text, delimiter);
 }
 
-std::string TitleScene::urlEncode(const std::string& text) { return PromotionClient::urlEncode(text); }
+std::string TitleScene::urlEncode(const std::string& text) {
+    return PromotionClient::urlEncode(text);
+}

@@ -56,12 +56,14 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 
 jstring makeString(std::string utf8) {
     g_strings.push_back(std::make_unique<StringHandle>(StringHandle{std::move(utf8)}));
-    if (g_vm) ++g_vm->m_liveReferences;
+    if (g_vm)
+        ++g_vm->m_liveReferences;
     return reinterpret_cast<jstring>(g_strings.back().get());
 }
 
 jclass JNICALL findClass(JNIEnv*, const char* name) {
-    if (g_vm == nullptr || g_vm->m_activityClass != name) return nullptr;
+    if (g_vm == nullptr || g_vm->m_activityClass != name)
+        return nullptr;
     ++g_vm->m_liveReferences;
     return reinterpret_cast<jclass>(&g_activity);
 }
@@ -75,7 +77,8 @@ jstring JNICALL newString(JNIEnv*, const jchar* chars, jsize length) {
     std::string utf8;
     for (jsize i = 0; i < length; ++i) {
         std::uint32_t cp = chars[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 &&
+            chars[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (chars[i + 1] - 0xDC00u);
             ++i;
         }
@@ -84,7 +87,9 @@ jstring JNICALL newString(JNIEnv*, const jchar* chars, jsize length) {
     return makeString(std::move(utf8));
 }
 
-jstring JNICALL newStringUtf(JNIEnv*, const char* bytes) { return makeString(bytes ? bytes : ""); }
+jstring JNICALL newStringUtf(JNIEnv*, const char* bytes) {
+    return makeString(bytes ? bytes : "");
+}
 
 void JNICALL callStaticVoidMethodV(JNIEnv*, jclass, jmethodID id, va_list args) {
     const auto* method = reinterpret_cast<const MethodHandle*>(id);
@@ -92,18 +97,23 @@ void JNICALL callStaticVoidMethodV(JNIEnv*, jclass, jmethodID id, va_list args) 
     // Every parameter of the activity's methods is a string: one per ';' inside the brackets.
     const std::string parameters = method->signature.substr(1, method->signature.find(')') - 1);
     for (char c : parameters) {
-        if (c != ';') continue;
+        if (c != ';')
+            continue;
         auto* s = reinterpret_cast<StringHandle*>(va_arg(args, jstring));
         call.arguments.push_back(s ? s->utf8 : std::string());
     }
-    if (g_vm) g_vm->m_calls.push_back(std::move(call));
+    if (g_vm)
+        g_vm->m_calls.push_back(std::move(call));
 }
 
 void JNICALL deleteLocalRef(JNIEnv*, jobject) {
-    if (g_vm) --g_vm->m_liveReferences;
+    if (g_vm)
+        --g_vm->m_liveReferences;
 }
 
-jboolean JNICALL exceptionCheck(JNIEnv*) { return JNI_FALSE; }
+jboolean JNICALL exceptionCheck(JNIEnv*) {
+    return JNI_FALSE;
+}
 void JNICALL exceptionClear(JNIEnv*) {}
 
 jint JNICALL getEnv(JavaVM*, void** env, jint) {
@@ -114,7 +124,9 @@ jint JNICALL attachCurrentThread(JavaVM*, void** env, void*) {
     *env = &g_env;
     return JNI_OK;
 }
-jint JNICALL detachCurrentThread(JavaVM*) { return JNI_OK; }
+jint JNICALL detachCurrentThread(JavaVM*) {
+    return JNI_OK;
+}
 
 }  // namespace
 
@@ -148,7 +160,8 @@ FakeJavaVm::~FakeJavaVm() {
 std::vector<JavaCall> FakeJavaVm::callsOf(const std::string& method) const {
     std::vector<JavaCall> out;
     for (const JavaCall& call : m_calls)
-        if (call.method == method) out.push_back(call);
+        if (call.method == method)
+            out.push_back(call);
     return out;
 }
 

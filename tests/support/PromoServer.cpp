@@ -24,7 +24,8 @@ namespace {
 std::string serverScript() {
     if (const char* dir = std::getenv("MAROVANE_SOURCE_DIR"); dir != nullptr && *dir != 0)
         return (std::filesystem::path(dir) / "tools" / "promo_server.py").string();
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "promo_server.py")
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
+            "promo_server.py")
         .string();
 }
 
@@ -34,9 +35,11 @@ std::string readFirstLine(int fd, int timeoutMs) {
     char c = 0;
     while (true) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0) break;
+        if (::poll(&p, 1, timeoutMs) <= 0)
+            break;
         const ssize_t n = ::read(fd, &c, 1);
-        if (n <= 0 || c == '\n') break;
+        if (n <= 0 || c == '\n')
+            break;
         line += c;
     }
     return line;
@@ -46,24 +49,28 @@ std::string readFirstLine(int fd, int timeoutMs) {
 
 PromoServer::PromoServer() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marovane-promo-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return;
     m_folder = pattern;
     m_configPath = m_folder + "/replies.json";
     m_logPath = m_folder + "/requests.log";
     writeConfig();
 
     int out[2];
-    if (::pipe(out) != 0) return;
+    if (::pipe(out) != 0)
+        return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const std::string script = serverScript();
     std::vector<std::string> args = {"python3", script, "--port", "0", "--config", m_configPath};
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const int spawned = ::posix_spawnp(&m_pid, "python3", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -76,7 +83,8 @@ PromoServer::PromoServer() {
     const std::string line = readFirstLine(out[0], 20000);
     ::close(out[0]);
     int port = 0;
-    if (std::sscanf(line.c_str(), "port %d", &port) == 1) m_port = port;
+    if (std::sscanf(line.c_str(), "port %d", &port) == 1)
+        m_port = port;
 }
 
 PromoServer::~PromoServer() {
@@ -88,14 +96,17 @@ PromoServer::~PromoServer() {
 }
 
 void PromoServer::stop() {
-    if (m_pid <= 0) return;
+    if (m_pid <= 0)
+        return;
     ::kill(m_pid, SIGTERM);
     int status = 0;
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;
 }
 
-std::string PromoServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+std::string PromoServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + "/";
+}
 
 void PromoServer::setReply(const std::string& name, const PromoReply& reply) {
     m_replies[name] = reply;
@@ -126,7 +137,8 @@ std::string PromoServer::jsonString(const std::string& bytes) {
 }
 
 void PromoServer::writeConfig() {
-    if (m_configPath.empty()) return;
+    if (m_configPath.empty())
+        return;
     std::ostringstream json;
     json << "{";
     bool first = true;
@@ -134,10 +146,14 @@ void PromoServer::writeConfig() {
         json << (first ? "" : ",") << jsonString(name) << ":{";
         first = false;
         json << "\"status\":" << reply.status;
-        if (reply.body) json << ",\"body\":" << jsonString(*reply.body);
-        if (reply.bodyHex) json << ",\"bodyHex\":" << jsonString(*reply.bodyHex);
-        if (reply.delaySeconds > 0.0) json << ",\"delay\":" << reply.delaySeconds;
-        if (reply.drop) json << ",\"drop\":true";
+        if (reply.body)
+            json << ",\"body\":" << jsonString(*reply.body);
+        if (reply.bodyHex)
+            json << ",\"bodyHex\":" << jsonString(*reply.bodyHex);
+        if (reply.delaySeconds > 0.0)
+            json << ",\"delay\":" << reply.delaySeconds;
+        if (reply.drop)
+            json << ",\"drop\":true";
         json << "}";
     }
     json << "}";
@@ -159,7 +175,8 @@ std::vector<std::string> PromoServer::requests() const {
         // promo: 127.0.0.1 - - [date] "GET /path HTTP/1.1" 200 -
         const auto open = line.find('"');
         const auto close = line.find(" HTTP/", open == std::string::npos ? 0 : open);
-        if (open == std::string::npos || close == std::string::npos) continue;
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
         lines.push_back(line.substr(open + 1, close - open - 1));
     }
     return lines;
@@ -169,9 +186,11 @@ int PromoServer::requestCount(const std::string& name) const {
     int n = 0;
     for (const std::string& request : requests()) {
         const auto slash = request.find('/');
-        if (slash == std::string::npos) continue;
+        if (slash == std::string::npos)
+            continue;
         const std::string path = request.substr(slash + 1, request.find('?') - slash - 1);
-        if (path == name) ++n;
+        if (path == name)
+            ++n;
     }
     return n;
 }

@@ -3,10 +3,10 @@
 // The server's request log is kept in a file, so tests can see which addresses were asked for.
 #pragma once
 
+#include <sys/types.h>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {

@@ -39,18 +39,21 @@ std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (const char c : bytes) {
         crc ^= static_cast<unsigned char>(c);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
 std::string bigEndian(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 // A PNG whose header claims a picture far wider than outside pictures may be; no pixel data.
 std::string hugePngHeader() {
-    const std::string ihdr = std::string("IHDR") + bigEndian(20000) + bigEndian(8) + std::string("\x08\x02\x00\x00\x00", 5);
+    const std::string ihdr =
+        std::string("IHDR") + bigEndian(20000) + bigEndian(8) + std::string("\x08\x02\x00\x00\x00", 5);
     return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
 }
 
@@ -62,7 +65,8 @@ PromoReply text(std::string body) {
 
 std::string replaceImage(std::string body, const std::string& image) {
     const std::string marker = "{IMG}";
-    for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker)) body.replace(at, marker.size(), image);
+    for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker))
+        body.replace(at, marker.size(), image);
     return body;
 }
 
@@ -137,7 +141,13 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
     const Case cases[] = {
         {"two links", text("{IMG}|" + link), {}, "{IMG}", kLink, true, true},
         {"three fields", text("{IMG}|" + link + "|more"), {}, "{IMG}", kLink, true, true},
-        {"line break kept", text("{IMG}|" + link + "\n"), {}, "{IMG}", "https://example.com/app\n", true, true},
+        {"line break kept",
+         text("{IMG}|" + link + "\n"),
+         {},
+         "{IMG}",
+         "https://example.com/app\n",
+         true,
+         true},
         {"error", text("error"), {}, "", "", false, false},
         {"empty body", text(""), {}, "", "", false, false},
         {"one field", text("{IMG}"), {}, "", "", false, false},
@@ -154,10 +164,12 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
         SCOPED_TRACE(c.name);
         useVisibleHeight(731);
         PromoReply description = c.description;
-        if (description.body) description.body = replaceImage(*description.body, image);
+        if (description.body)
+            description.body = replaceImage(*description.body, image);
         promo().clearReplies();
         promo().setReply("getBannerURL.php", description);
-        if (c.picture.bodyHex || c.picture.body) promo().setReply("banner.png", c.picture);
+        if (c.picture.bodyHex || c.picture.body)
+            promo().setReply("banner.png", c.picture);
         const int asked = pictureRequests();
 
         TitleScene* title = runTitle();
@@ -215,7 +227,8 @@ TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
     // Start: the scene id changes at once, the title goes at the end of the fade.
     engine::Menu* startMenu = nullptr;
     for (const auto& child : title->children())
-        if (auto* menu = dynamic_cast<engine::Menu*>(child.get()); menu && !startMenu) startMenu = menu;
+        if (auto* menu = dynamic_cast<engine::Menu*>(child.get()); menu && !startMenu)
+            startMenu = menu;
     ASSERT_NE(startMenu, nullptr);
     tapNode(startMenu->children().front().get());
     ASSERT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_GAME);
@@ -267,7 +280,8 @@ TEST_F(PromotionClientTest, BannerCanAppearDuringTheFadeIntoItsScene) {
     ResultScene* result = running<ResultScene>();
     ASSERT_NE(result, nullptr);
     // Deliver the two replies as soon as they come, a frame each, well inside the 42 frames.
-    for (int frames = 0; frames < 20 && result->getChildByTag(PromotionClient::kBannerTag) == nullptr; ++frames) {
+    for (int frames = 0; frames < 20 && result->getChildByTag(PromotionClient::kBannerTag) == nullptr;
+         ++frames) {
         waitForQueuedCompletion();
         runFrames(1);
     }

@@ -32,12 +32,15 @@ ResultButtons buttonsOf(const ResultScene& result) {
     std::vector<engine::ImageButton*> found;
     for (const auto& child : result.children()) {
         auto* menu = dynamic_cast<engine::Menu*>(child.get());
-        if (menu == nullptr || menu->zOrder() != 4) continue;
+        if (menu == nullptr || menu->zOrder() != 4)
+            continue;
         for (const auto& item : menu->children())
-            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get())) found.push_back(button);
+            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
+                found.push_back(button);
     }
     EXPECT_EQ(found.size(), 3u);
-    if (found.size() != 3u) return {};
+    if (found.size() != 3u)
+        return {};
     return {found[0], found[1], found[2]};
 }
 
@@ -47,7 +50,8 @@ engine::ImageButton* buttonOf(const engine::Menu* menu) {
 
 bool hasChild(const engine::Node& parent, const engine::Node* child) {
     for (const auto& c : parent.children())
-        if (c.get() == child) return true;
+        if (c.get() == child)
+            return true;
     return false;
 }
 
@@ -181,8 +185,12 @@ TEST_F(ResultSceneTest, StoredCounterIsTestedUnchanged) {
         bool window;
     };
     const Case cases[] = {
-        {4, 0, true}, {9, 0, true}, {7, 0, false}, {-1, 0, true},
-        {std::numeric_limits<std::int32_t>::max(), 0, false}, {4, 1, false},
+        {4, 0, true},
+        {9, 0, true},
+        {7, 0, false},
+        {-1, 0, true},
+        {std::numeric_limits<std::int32_t>::max(), 0, false},
+        {4, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "REVIEWCNT " << c.count << " REVIEWNO " << c.reviewNo);
@@ -210,7 +218,8 @@ TEST_F(ResultSceneTest, ReviewWindowLayoutAndGuards) {
     engine::ImageButton* no = buttonOf(result->m_reviewNoMenu);
     engine::ImageButton* later = buttonOf(result->m_reviewLaterMenu);
     engine::ImageButton* ok = buttonOf(result->m_reviewOkMenu);
-    for (const engine::Menu* menu : {result->m_reviewNoMenu, result->m_reviewLaterMenu, result->m_reviewOkMenu})
+    for (const engine::Menu* menu :
+         {result->m_reviewNoMenu, result->m_reviewLaterMenu, result->m_reviewOkMenu})
         EXPECT_EQ(menu->zOrder(), 120);
     EXPECT_EQ(no->position(), engine::Vec2(240.0f, 320.0f));
     EXPECT_FLOAT_EQ(no->boundingBox().getMinY() - later->boundingBox().getMaxY(), 20.0f);
@@ -269,7 +278,8 @@ TEST_F(ResultSceneTest, FlyAgainAndGiveUp) {
         const ResultButtons b = buttonsOf(*result);
         tapNode(c.retry ? b.retry : b.giveUp);
         ASSERT_GE(audio().describedCalls().size(), 2u);
-        EXPECT_EQ(audio().describedCalls()[0], "playEffect sound/button.ogg loop=0 pitch=1.00 pan=0.00 gain=1.00");
+        EXPECT_EQ(audio().describedCalls()[0],
+                  "playEffect sound/button.ogg loop=0 pitch=1.00 pan=0.00 gain=1.00");
         EXPECT_EQ(audio().describedCalls()[1], "stopMusic");
         EXPECT_EQ(CommonItem::sharedCommonItem()->m_sceneId, c.sceneId);
         EXPECT_TRUE(director().isFading());

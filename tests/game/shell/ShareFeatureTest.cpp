@@ -33,9 +33,11 @@ std::vector<engine::ImageButton*> buttonsAt(const engine::Node& screen, int zOrd
     std::vector<engine::ImageButton*> found;
     for (const auto& child : screen.children()) {
         auto* menu = dynamic_cast<engine::Menu*>(child.get());
-        if (menu == nullptr || menu->zOrder() != zOrder) continue;
+        if (menu == nullptr || menu->zOrder() != zOrder)
+            continue;
         for (const auto& item : menu->children())
-            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get())) found.push_back(button);
+            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
+                found.push_back(button);
     }
     return found;
 }
@@ -64,8 +66,10 @@ void expectRgbCopyOfSharePicture(const std::string& path) {
     const auto& b = source->pixels();
     int differing = 0;
     for (std::size_t i = 0; i < a.size(); i += 4) {
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++differing;
-        if (a[i + 3] != 255) ++differing;
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+            ++differing;
+        if (a[i + 3] != 255)
+            ++differing;
     }
     EXPECT_EQ(differing, 0);
 }
@@ -76,7 +80,8 @@ protected:
 };
 
 TEST_F(ShareFeatureTest, TitleSavesThePictureAndOpensTheDialogOneSecondLater) {
-    promo().setReply("getTweetURLKLT.php", testsupport::PromoReply{std::string("error"), {}, 200, 0.0, false});
+    promo().setReply("getTweetURLKLT.php",
+                     testsupport::PromoReply{std::string("error"), {}, 200, 0.0, false});
     useVisibleHeight(640);
     TitleScene* title = runTitle();
     ASSERT_NE(title, nullptr);
@@ -122,7 +127,8 @@ TEST_F(ShareFeatureTest, TitleSavesThePictureAndOpensTheDialogOneSecondLater) {
 }
 
 TEST_F(ShareFeatureTest, LinksArrivingDuringTheSecondAreIncluded) {
-    testsupport::PromoReply slow{std::string("https://example.com/i|https://example.com/a"), {}, 200, 1.0, false};
+    testsupport::PromoReply slow{
+        std::string("https://example.com/i|https://example.com/a"), {}, 200, 1.0, false};
     promo().setReply("getTweetURLKLT.php", slow);
     useVisibleHeight(640);
     TitleScene* title = runTitle();

@@ -34,7 +34,8 @@ void TitleResultTest::SetUp() {
     HeadlessTest::SetUp();
     auto audio = std::make_unique<engine::RecordingAudioPlayer>();
     m_audio = audio.get();
-    m_audio->setFrameSource([] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
+    m_audio->setFrameSource(
+        [] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
     engine::AudioPlayer::setShared(std::move(audio));
     engine::AdCallLog::shared().clear();
     resetSharedState();
@@ -46,7 +47,8 @@ void TitleResultTest::SetUp() {
 
 void TitleResultTest::TearDown() {
     // Replies still in flight fail once the server is gone; deliver them all before the next test.
-    if (m_promo) m_promo->stop();
+    if (m_promo)
+        m_promo->stop();
     const auto giveUp = std::chrono::steady_clock::now() + kHttpPatience;
     while (engine::HttpClient::shared().pendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
         engine::MainThreadQueue::shared().drain();
@@ -112,14 +114,16 @@ void TitleResultTest::waitForQueuedCompletion() {
 
 void TitleResultTest::tapNode(const engine::Node* node) {
     const engine::Size size = node->contentSize();
-    const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+    const engine::Vec2 centre =
+        node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
     tap(centre.x, centre.y);
 }
 
 void TitleResultTest::touchAll(const std::vector<engine::Vec2>& points) {
     std::vector<engine::TouchPoint> touches;
     int id = 100;
-    for (const engine::Vec2& p : points) touches.push_back(engine::TouchPoint{id++, p});
+    for (const engine::Vec2& p : points)
+        touches.push_back(engine::TouchPoint{id++, p});
     touchesBegan(touches);
     touchesEnded(touches);
     runFrames(1);
@@ -128,19 +132,22 @@ void TitleResultTest::touchAll(const std::vector<engine::Vec2>& points) {
 int TitleResultTest::buttonSounds() const {
     int n = 0;
     for (const engine::AudioCall& call : m_audio->calls())
-        if (call.kind == engine::AudioCallKind::PlayEffect && call.path == "sound/button.ogg") ++n;
+        if (call.kind == engine::AudioCallKind::PlayEffect && call.path == "sound/button.ogg")
+            ++n;
     return n;
 }
 
 std::vector<std::string> TitleResultTest::openedUrls() const {
     std::vector<std::string> urls;
-    for (const testsupport::JavaCall& call : m_java->callsOf("onOpenURL")) urls.push_back(call.arguments.at(0));
+    for (const testsupport::JavaCall& call : m_java->callsOf("onOpenURL"))
+        urls.push_back(call.arguments.at(0));
     return urls;
 }
 
 int TitleResultTest::storedSetting(const std::string& key) const {
     const auto values = engine::SettingsStore::readFile(engine::SettingsStore::shared().filePath());
-    if (!values) return -1000;
+    if (!values)
+        return -1000;
     const auto it = values->find(key);
     return it == values->end() ? -1000 : it->second;
 }

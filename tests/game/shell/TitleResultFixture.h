@@ -64,8 +64,10 @@ private:
 template <class T>
 T* TitleResultTest::running() const {
     engine::Scene* scene = engine::Director::shared().runningScene();
-    if (scene == nullptr) return nullptr;
+    if (scene == nullptr)
+        return nullptr;
     for (const engine::RefPtr<engine::Node>& child : scene->children())
-        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+        if (auto* layer = dynamic_cast<T*>(child.get()))
+            return layer;
     return nullptr;
 }

@@ -34,17 +34,25 @@ TitleButtons buttonsOf(const TitleScene& title) {
         if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) {
             EXPECT_EQ(menu->zOrder(), 3);
             for (const auto& item : menu->children())
-                if (auto* button = dynamic_cast<engine::ImageButton*>(item.get())) found.push_back(button);
+                if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
+                    found.push_back(button);
         }
     }
     EXPECT_EQ(found.size(), 3u);
-    if (found.size() != 3u) return {};
+    if (found.size() != 3u)
+        return {};
     return {found[0], found[1], found[2]};
 }
 
-float top(const engine::Node* n) { return n->boundingBox().getMaxY(); }
-float left(const engine::Node* n) { return n->boundingBox().getMinX(); }
-float right(const engine::Node* n) { return n->boundingBox().getMaxX(); }
+float top(const engine::Node* n) {
+    return n->boundingBox().getMaxY();
+}
+float left(const engine::Node* n) {
+    return n->boundingBox().getMinX();
+}
+float right(const engine::Node* n) {
+    return n->boundingBox().getMaxX();
+}
 
 class TitleSceneTest : public TitleResultTest {};
 
@@ -92,10 +100,11 @@ TEST_F(TitleSceneTest, BandsByVisibleHeight) {
 
         std::vector<AdCall> expectedAds;
         if (c.adBanner) {
-            expectedAds.push_back({AdCallKind::CreateBannerBottom, settings::kBannerApiKey, settings::kBannerSpotId, true});
+            expectedAds.push_back(
+                {AdCallKind::CreateBannerBottom, settings::kBannerApiKey, settings::kBannerSpotId, true});
         }
-        expectedAds.push_back(
-            {AdCallKind::CreateInterstitial, settings::kInterstitialApiKey, settings::kInterstitialSpotId, false});
+        expectedAds.push_back({AdCallKind::CreateInterstitial, settings::kInterstitialApiKey,
+                               settings::kInterstitialSpotId, false});
         EXPECT_EQ(AdCallLog::shared().calls(), expectedAds);
         EXPECT_FALSE(CommonItem::sharedCommonItem()->m_adsPending);
 
@@ -136,7 +145,8 @@ TEST_F(TitleSceneTest, SetUpPlaysTheTitleMusicAndStartsThePulse) {
                                         "playMusic sound/title.ogg loop=1", "setEffectsVolume 1.00",
                                         "preloadEffect sound/button.ogg"}));
     EXPECT_FALSE(title->m_isBusy);
-    EXPECT_EQ(title->m_soundSprite->texture(), engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
+    EXPECT_EQ(title->m_soundSprite->texture(),
+              engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
 
     // One pulse cycle: 1.1 at 0.3 s, back to 1.0 at 0.8 s, resting until 1.5 s, then again.
     engine::ImageButton* start = buttonsOf(*title).start;
@@ -183,7 +193,8 @@ TEST_F(TitleSceneTest, SoundSwitchOffAndOn) {
 
     tapNode(title->m_soundSprite);
     EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1);
-    EXPECT_EQ(title->m_soundSprite->texture(), engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
+    EXPECT_EQ(title->m_soundSprite->texture(),
+              engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
     EXPECT_EQ(audio().describedCalls(), std::vector<std::string>{"shutdown"});
     EXPECT_EQ(store.getInt("SOUNDFLG", 0), 1);
     EXPECT_EQ(storedSetting("SOUNDFLG"), 1);
@@ -193,7 +204,8 @@ TEST_F(TitleSceneTest, SoundSwitchOffAndOn) {
     audio().clearCalls();
     tapNode(title->m_soundSprite);
     EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 0);
-    EXPECT_EQ(title->m_soundSprite->texture(), engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
+    EXPECT_EQ(title->m_soundSprite->texture(),
+              engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
     EXPECT_EQ(audio().describedCalls(),
               (std::vector<std::string>{"setMusicVolume 0.70", "preloadMusic sound/title.ogg",
                                         "playMusic sound/title.ogg loop=1", "setEffectsVolume 1.00",
@@ -213,7 +225,8 @@ TEST_F(TitleSceneTest, TwoTouchesOfOneBatchFlipTheSwitchTwice) {
     const engine::Vec2 p = title->m_soundSprite->position();
     touchAll({p, p});
     EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 0);
-    EXPECT_EQ(title->m_soundSprite->texture(), engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
+    EXPECT_EQ(title->m_soundSprite->texture(),
+              engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
     EXPECT_EQ(engine::SettingsStore::shared().flushCount(), flushes + 2);
     EXPECT_EQ(storedSetting("SOUNDFLG"), 0);
     ASSERT_FALSE(audio().calls().empty());
@@ -226,12 +239,14 @@ TEST_F(TitleSceneTest, StoredSoundOffKeepsTheTitleSilent) {
     TitleScene* title = runTitle();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1);
-    EXPECT_EQ(title->m_soundSprite->texture(), engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
+    EXPECT_EQ(title->m_soundSprite->texture(),
+              engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
     EXPECT_TRUE(audio().calls().empty());
 
     // Start plays nothing and stops nothing, but still fades to the game.
     tapNode(buttonsOf(*title).start);
-    for (const engine::AudioCall& call : audio().calls()) EXPECT_NE(call.kind, engine::AudioCallKind::StopMusic);
+    for (const engine::AudioCall& call : audio().calls())
+        EXPECT_NE(call.kind, engine::AudioCallKind::StopMusic);
     EXPECT_EQ(buttonSounds(), 0);
     EXPECT_TRUE(director().isFading());
     EXPECT_NE(running<GameScene>(), nullptr);
@@ -248,7 +263,8 @@ TEST_F(TitleSceneTest, StartFadesToTheGameAndHoldsBusy) {
     EXPECT_TRUE(title->m_isBusy);
     EXPECT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_GAME);
     ASSERT_GE(audio().describedCalls().size(), 2u);
-    EXPECT_EQ(audio().describedCalls()[0], "playEffect sound/button.ogg loop=0 pitch=1.00 pan=0.00 gain=1.00");
+    EXPECT_EQ(audio().describedCalls()[0],
+              "playEffect sound/button.ogg loop=0 pitch=1.00 pan=0.00 gain=1.00");
     EXPECT_EQ(audio().describedCalls()[1], "stopMusic");
     EXPECT_TRUE(director().isFading());
     EXPECT_NE(running<GameScene>(), nullptr);
