@@ -1,4 +1,5 @@
 // The course advance: recycling, stages and planets, flames, story pictures and sentences, goal.
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -310,4 +311,27 @@ TEST_F(GameSceneTest, GoalAlignmentLowersTheScrollOfItsTap) {
     runFrames(41);
     EXPECT_EQ(g->m_backgrounds[2]->positionY(), mid);
     EXPECT_EQ(finalPlanet->positionY(), mid + 480.0f);
+}
+
+TEST_F(GameSceneTest, SentencesComeInOrderAndNeverTwoOfOneBackgroundInATap) {
+    GameScene* g = startGame();
+    waitUntilReady();
+    bool twoOfOneBackground = false;
+    int mostInATap = 0;
+    int last = 0;
+    ASSERT_GT(climbUntil([g] { return g->m_nextSentence >= 120; }, 300.0f, 400, [&] {
+                  std::set<std::pair<float, float>> places;
+                  for (int n = last; n < g->m_nextSentence; ++n) {
+                      if (!places.insert({g->m_sentStage[n], g->m_sentSection[n]}).second) twoOfOneBackground = true;
+                  }
+                  mostInATap = std::max(mostInATap, g->m_nextSentence - last);
+                  last = g->m_nextSentence;
+              }),
+              0);
+    EXPECT_FALSE(twoOfOneBackground);
+    EXPECT_LE(mostInATap, 3);  // one pass per background
+    // The label ends showing the last one, its fades having run over the earlier ones.
+    runFrames(84);
+    EXPECT_EQ(g->m_sentenceLabel->string(), g->m_sentenceTexts[g->m_nextSentence - 1]);
+    EXPECT_EQ(g->m_sentenceLabel->opacity(), 255);
 }
