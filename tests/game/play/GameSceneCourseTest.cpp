@@ -319,7 +319,8 @@ TEST_F(GameSceneTest, SentencesComeInOrderAndNeverTwoOfOneBackgroundInATap) {
     bool twoOfOneBackground = false;
     int mostInATap = 0;
     int last = 0;
-    ASSERT_GT(climbUntil([g] { return g->m_nextSentence >= 120; }, 300.0f, 400, [&] {
+    // 400 points a tap: several sentences of one background pass the base line in the same tap.
+    ASSERT_GT(climbUntil([g] { return g->m_nextSentence >= 40 || g->m_isGoalReached; }, 400.0f, 400, [&] {
                   std::set<std::pair<float, float>> places;
                   for (int n = last; n < g->m_nextSentence; ++n) {
                       if (!places.insert({g->m_sentStage[n], g->m_sentSection[n]}).second) twoOfOneBackground = true;
@@ -328,6 +329,7 @@ TEST_F(GameSceneTest, SentencesComeInOrderAndNeverTwoOfOneBackgroundInATap) {
                   last = g->m_nextSentence;
               }),
               0);
+    EXPECT_GE(g->m_nextSentence, 40) << "the sentences stalled";
     EXPECT_FALSE(twoOfOneBackground);
     EXPECT_LE(mostInATap, 3);  // one pass per background
     // The label ends showing the last one, its fades having run over the earlier ones.

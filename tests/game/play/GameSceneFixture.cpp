@@ -133,6 +133,7 @@ int GameSceneTest::climbUntil(const std::function<bool()>& done, float scroll, i
                               const std::function<void()>& observe) {
     for (int taps = 1; taps <= maxTaps; ++taps) {
         GameScene* g = game();
+        if (g == nullptr || g->m_isCleared || g->m_isDead) return -1;  // the run is over
         g->m_hero->setPosition(W() / 2.0f, g->m_baseLineY + scroll - g->m_jumpPower);
         g->m_hitBox->setPosition(-100000.0f, g->m_hitBox->positionY());
         tap(W() / 4.0f, H() / 2.0f);

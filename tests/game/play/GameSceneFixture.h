@@ -63,7 +63,7 @@ protected:
     // at the middle and lets that tap's moves run to their end (42 frames in all).
     void steeredTap(float scroll);
     // Steered taps until `done` holds right after a tap's frame (the remaining 41 frames are then
-    // not run); returns the number of taps, or -1 after maxTaps. `observe` runs right after each
+    // not run); returns the number of taps, or -1 after maxTaps or once the run is over. `observe` runs right after each
     // tap's frame, before `done` is asked.
     int climbUntil(const std::function<bool()>& done, float scroll, int maxTaps,
                    const std::function<void()>& observe = {});
