@@ -50,11 +50,30 @@ std::string bigEndian(std::uint32_t v) {
             static_cast<char>(v)};
 }
 
-// A PNG whose header claims a picture far wider than outside pictures may be; no pixel data.
-std::string hugePngHeader() {
-    const std::string ihdr =
-        std::string("IHDR") + bigEndian(20000) + bigEndian(8) + std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
+std::string chunk(const std::string& kind, const std::string& data) {
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + kind + data + bigEndian(crc32(kind + data));
+}
+
+// A valid black RGB PNG of the given size, its pixels in one stored (uncompressed) deflate block.
+std::string storedPng(std::uint32_t width, std::uint32_t height) {
+    std::string raw;
+    for (std::uint32_t y = 0; y < height; ++y)
+        raw += std::string(1 + 3 * width, '\0');  // filter 0, pixels
+    std::uint32_t a = 1, b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<unsigned char>(c)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    const auto length = static_cast<std::uint16_t>(raw.size());
+    std::string zlib = std::string("\x78\x01\x01", 3);
+    zlib += static_cast<char>(length & 0xFF);
+    zlib += static_cast<char>(length >> 8);
+    zlib += static_cast<char>(~length & 0xFF);
+    zlib += static_cast<char>((~length >> 8) & 0xFF);
+    zlib += raw + bigEndian((b << 16) | a);
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", "");
 }
 
 PromoReply text(std::string body) {
@@ -135,8 +154,11 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
     dropped.drop = true;
     PromoReply garbage;
     garbage.bodyHex = "00ffee11deadbeef";
+    // Outside pictures may be 4096 pixels on a side at most.
+    PromoReply widest;
+    widest.bodyHex = hexOf(storedPng(4096, 2));
     PromoReply huge;
-    huge.bodyHex = hexOf(hugePngHeader());
+    huge.bodyHex = hexOf(storedPng(4097, 2));
     const std::string link = kLink;
     const Case cases[] = {
         {"two links", text("{IMG}|" + link), {}, "{IMG}", kLink, true, true},
@@ -157,7 +179,8 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
         {"failed status", failed, {}, "", "", false, false},
         {"dropped connection", dropped, {}, "", "", false, false},
         {"garbage picture", text("{IMG}|" + link), garbage, "{IMG}", kLink, true, false},
-        {"picture too large", text("{IMG}|" + link), huge, "{IMG}", kLink, true, false},
+        {"widest picture", text("{IMG}|" + link), widest, "{IMG}", kLink, true, true},
+        {"picture too wide", text("{IMG}|" + link), huge, "{IMG}", kLink, true, false},
     };
     const std::string image = promo().url("banner.png");
     for (const Case& c : cases) {
@@ -180,7 +203,7 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
         EXPECT_EQ(pictureRequests() - asked, c.pictureAsked ? 1 : 0);
         engine::Node* banner = title->getChildByTag(PromotionClient::kBannerTag);
         ASSERT_EQ(banner != nullptr, c.shown);
-        if (banner != nullptr) {
+        if (banner != nullptr && !c.picture.bodyHex) {
             // The server's picture is 960 by 200 pixels: 480 by 100 points, top edge on the top.
             EXPECT_EQ(banner->zOrder(), 100);
             EXPECT_EQ(banner->contentSize(), engine::Size(480.0f, 100.0f));

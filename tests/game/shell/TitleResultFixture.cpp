@@ -139,6 +139,8 @@ int TitleResultTest::buttonSounds() const {
 
 std::vector<std::string> TitleResultTest::openedUrls() const {
     std::vector<std::string> urls;
+    if (!m_java)
+        return urls;
     for (const testsupport::JavaCall& call : m_java->callsOf("onOpenURL"))
         urls.push_back(call.arguments.at(0));
     return urls;

@@ -48,6 +48,8 @@ protected:
     engine::RecordingAudioPlayer& audio() { return *m_audio; }
     testsupport::PromoServer& promo() { return *m_promo; }
     testsupport::FakeJavaVm& java() { return *m_java; }
+    // From here on the engine holds no Java VM, as when the bridge cannot attach.
+    void dropJavaVm() { m_java.reset(); }
     // Button-sound plays recorded so far.
     int buttonSounds() const;
     // The opened addresses, in order.

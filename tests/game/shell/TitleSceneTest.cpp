@@ -292,6 +292,16 @@ TEST_F(TitleSceneTest, GameButtonOpensTheDeveloperPage) {
     EXPECT_EQ(buttonSounds(), 1);
     EXPECT_FALSE(title->m_isBusy);
     EXPECT_TRUE(log().contains("Call Method Finish"));
+    EXPECT_EQ(java().liveLocalReferences(), 0);
+
+    // Without a Java VM nothing is reached and nothing is logged; the button frees itself all the same.
+    dropJavaVm();
+    log().clear();
+    tapNode(buttonsOf(*title).game);
+    EXPECT_FALSE(title->m_isBusy);
+    EXPECT_EQ(buttonSounds(), 2);
+    EXPECT_FALSE(log().contains("Call Method Finish"));
+    EXPECT_FALSE(log().contains("failed:Method could not be found"));
 }
 
 }  // namespace
