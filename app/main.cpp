@@ -45,6 +45,8 @@ namespace {
 
 // The game's font, for the ad placeholders' small mark.
 constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
+// Larger sides than any screen; keeps a typing slip from asking for gigabytes of surface.
+constexpr int kMaxSurfacePixels = 8192;
 
 struct Options {
     int surfaceWidth = 540;
@@ -76,8 +78,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         };
         std::string text;
         if (arg == "--surface" && value(text)) {
-            if (std::sscanf(text.c_str(), "%dx%d", &options.surfaceWidth, &options.surfaceHeight) != 2 ||
-                options.surfaceWidth <= 0 || options.surfaceHeight <= 0) {
+            char rest = 0;
+            if (std::sscanf(text.c_str(), "%dx%d%c", &options.surfaceWidth, &options.surfaceHeight, &rest) != 2 ||
+                options.surfaceWidth <= 0 || options.surfaceHeight <= 0 || options.surfaceWidth > kMaxSurfacePixels ||
+                options.surfaceHeight > kMaxSurfacePixels) {
                 std::fprintf(stderr, "bad surface size: %s\n", text.c_str());
                 return false;
             }
