@@ -358,11 +358,24 @@ TEST_F(GameSceneTest, PreStartWrapBoundIsInclusive) {
 TEST_F(GameSceneTest, LeavingTheSceneStopsEverything) {
     GameScene* g = startGame();
     startRun();
+    // Lost by a flame: the game-over step is queued for 1.4 s from now.
+    g->m_hitBox->pause();
+    const int tag = 1000 + g->m_flameCount;
+    g->makeHurdleSP(1, 0.0f, 0.0f, 0, 0, "Hono1");
+    g->getChildByTag(tag)->setPosition(g->m_hitBox->position());
+    runFrames(1);
+    ASSERT_TRUE(g->m_isDead);
     ASSERT_GT(g->m_hero->runningActionCount(), 0);
-    engine::Scene* other = engine::Scene::create();
-    director().replaceScene(other);
+    audio().clearCalls();
+    CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
+    director().replaceScene(engine::Scene::create());
     runFrames(1);
     EXPECT_FALSE(gameAlive());
+    // Its queued steps never fire: no game-over sound, no way to the result screen.
+    runFrames(300);
+    EXPECT_TRUE(audio().calls().empty());
+    EXPECT_FALSE(director().isFading());
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_GAME);
 }
 
 TEST_F(GameSceneTest, ASecondRunAfterALostOneStartsFresh) {
