@@ -1,5 +1,10 @@
 #include "engine/media/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_set>
+
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
 
@@ -19,6 +24,42 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (!texture) return nullptr;
     m_textures[path] = texture;
     return texture;
+}
+
+void TextureCache::addImages(const std::vector<std::string>& paths) {
+    // Each picture once, in the order given, if not cached yet.
+    std::vector<std::string> missing;
+    std::unordered_set<std::string> seen;
+    for (const std::string& path : paths) {
+        if (m_textures.count(path) == 0 && seen.insert(path).second) missing.push_back(path);
+    }
+    if (missing.size() < 2) {
+        for (const std::string& path : missing) addImage(path);
+        return;
+    }
+    // Images are made (and handed to the release pool) here, on the calling thread; the workers
+    // only fill them. Textures are made afterwards in the order given, so ids follow that order.
+    std::vector<RefPtr<Image>> images;
+    images.reserve(missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i) images.emplace_back(Image::create());
+    std::vector<char> loaded(missing.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < missing.size(); i = next++) loaded[i] = images[i]->initWithImageFile(missing[i]) ? 1 : 0;
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workerCount = std::min<std::size_t>({cores, missing.size(), 8}) - 1;
+    std::vector<std::thread> workers;
+    workers.reserve(workerCount);
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (!loaded[i]) continue;  // the image logged the path
+        ++m_loadCount;
+        if (Texture* texture = Texture::createWithImage(*images[i])) m_textures[missing[i]] = texture;
+    }
 }
 
 void TextureCache::addTexture(const std::string& path, Texture* texture) { m_textures[path] = texture; }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -18,6 +19,10 @@ public:
     // Loads now (synchronously) unless cached. A missing or broken picture gives nullptr and
     // one log line naming the path; the failure is not cached, so a later call tries again.
     Texture* addImage(const std::string& path);
+    // The same as addImage on each path in turn (same textures, load count and log lines; a line
+    // about a broken picture may come in another order), with the pictures not yet cached decoded
+    // on worker threads at once. Returns when all of them are in the cache.
+    void addImages(const std::vector<std::string>& paths);
     // Puts a texture in the cache under a path (tests, pictures made in memory).
     void addTexture(const std::string& path, Texture* texture);
     bool contains(const std::string& path) const;

@@ -58,12 +58,14 @@ bool GameScene::init() {
     // The store logs a missing or damaged file itself; the flames then show nothing.
     static_cast<void>(engine::SkeletonDataStore::shared().loadFile("back/Hono/Hono.ExportJson"));
 
+    // The 70 story pictures, decoded together on worker threads.
+    std::vector<std::string> storyPictures;
     for (int folder = 0; folder <= 6; ++folder) {
         for (int number = 1; number <= 19; number += 2) {
-            engine::TextureCache::shared().addImage("back/anime/" + std::to_string(folder) + "/" +
-                                                    std::to_string(number) + ".png");
+            storyPictures.push_back("back/anime/" + std::to_string(folder) + "/" + std::to_string(number) + ".png");
         }
     }
+    engine::TextureCache::shared().addImages(storyPictures);
 
     m_section = 0;
     m_stage = 0;
