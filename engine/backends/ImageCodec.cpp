@@ -215,11 +215,10 @@ bool encodePngFile(const std::string& path, int width, int height, const std::ve
     }
 
     // Encode in memory first, so that an encoder failure never truncates an existing file.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, buffer, 0, nullptr)) {
-        ENGINE_LOGW("image: cannot encode PNG for %s (%s)", path.c_str(), image.message);
-        return false;
-    }
+    // One pass into a buffer of the largest size the encoder can produce (asking for the size
+    // first would compress the whole picture twice).
+    image.flags |= PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> encoded(size);
     if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, buffer, 0, nullptr)) {
         ENGINE_LOGW("image: cannot encode PNG for %s (%s)", path.c_str(), image.message);

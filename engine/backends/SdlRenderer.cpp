@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
