@@ -20,6 +20,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "game/play/GameScene.h"
+#include "game/shell/ResultScene.h"
+#include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/support/BenchHost.h"
 
@@ -188,6 +190,95 @@ private:
     testsupport::BenchHost& m_host;
     GameScene* m_game = nullptr;
     int m_taps = 0;
+};
+
+// Plays the whole application as a script, one decision between frames: on the title it taps
+// Start, in a game it taps every Climber::kTapPeriod frames alternately left and right, on the
+// result screen it declines the review window and flies again. The run is the same every time.
+// With climbWholeCourse the first game climbs the course to the goal as the climber does
+// (the per-frame handler comes back at the goal, so the clear and the ending follow).
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(engine::HeadlessHost& host, bool climbWholeCourse) : m_host(host), m_climb(climbWholeCourse) {}
+
+    void step() {
+        ++m_frame;
+        if (!engine::Director::shared().isFading()) decide();
+        m_host.runFrames(1);
+    }
+
+    int games() const { return m_games; }
+    int clears() const { return m_clears; }
+    int results() const { return m_results; }
+
+private:
+    static constexpr int kMenuTapPeriod = 30;
+
+    void decide() {
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        // A screen is new when the last decision saw another kind (fades lie between them).
+        auto* game = layerOf<GameScene>(scene);
+        auto* result = layerOf<ResultScene>(scene);
+        const bool newGame = game != nullptr && !m_inGame;
+        const bool newResult = result != nullptr && !m_inResult;
+        m_inGame = game != nullptr;
+        m_inResult = result != nullptr;
+        if (auto* title = layerOf<TitleScene>(scene)) {
+            if (m_frame % kMenuTapPeriod == 0) tapButton(title, "back/Title/Start.png");
+        } else if (game != nullptr) {
+            playGame(game, newGame);
+        } else if (result != nullptr) {
+            if (newResult) ++m_results;
+            if (m_frame % kMenuTapPeriod != 0) return;
+            if (!tapButton(result, "back/Retry/Button_ReviewNo.png")) tapButton(result, "back/Retry/Button_Tobu.png");
+        }
+    }
+
+    void playGame(GameScene* game, bool isNew) {
+        if (isNew) {
+            ++m_games;
+            m_tapsInGame = 0;
+            m_climbing = m_climb && m_games == 1;
+        }
+        if (game->m_isDead || game->m_isCleared) {
+            if (game->m_isCleared && !m_counted) {
+                m_counted = true;
+                ++m_clears;
+            }
+            return;
+        }
+        m_counted = false;
+        if (m_climbing && game->m_isStarted) {
+            if (game->m_isGoalReached) {
+                game->scheduleUpdate();
+                m_climbing = false;
+            } else {
+                game->unscheduleUpdate();
+            }
+        }
+        if (m_frame % Climber::kTapPeriod != 0) return;
+        m_host.tap(engine::Vec2(m_tapsInGame % 2 == 0 ? 120.0f : 360.0f, 400.0f));
+        ++m_tapsInGame;
+    }
+
+    bool tapButton(engine::Node* screen, const std::string& path) {
+        engine::ImageButton* button = findButton(screen, path);
+        if (button == nullptr) return false;
+        m_host.tap(centreOf(button));
+        return true;
+    }
+
+    engine::HeadlessHost& m_host;
+    bool m_climb;
+    bool m_climbing = false;
+    bool m_counted = false;
+    long m_frame = 0;
+    int m_games = 0;
+    int m_clears = 0;
+    int m_results = 0;
+    int m_tapsInGame = 0;
+    bool m_inGame = false;
+    bool m_inResult = false;
 };
 
 }  // namespace bench

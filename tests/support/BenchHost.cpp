@@ -21,7 +21,12 @@ BenchFolders& BenchFolders::shared() {
 
 BenchFolders::BenchFolders() {
     std::string pattern = (std::filesystem::temp_directory_path() / "marovane-bench-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) {
+    // A parent benchmark hands its children one folder, with the settings it prepared.
+    if (const char* given = std::getenv("MAROVANE_BENCH_WRITABLE_DIR"); given != nullptr && *given != '\0') {
+        m_writableDir = given;
+        if (m_writableDir.back() != '/') m_writableDir += '/';
+        m_owned = false;
+    } else if (char* made = ::mkdtemp(pattern.data())) {
         m_writableDir = std::string(made) + "/";
     } else {
         std::fprintf(stderr, "bench: cannot create a temporary folder\n");
@@ -39,6 +44,7 @@ BenchFolders::BenchFolders() {
 }
 
 BenchFolders::~BenchFolders() {
+    if (!m_owned) return;
     std::error_code ignored;
     std::filesystem::remove_all(m_writableDir, ignored);
 }

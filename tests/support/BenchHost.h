@@ -27,7 +27,7 @@ struct BenchHostOptions {
 };
 
 // A temporary writable folder for the whole process, set as the engine's writable folder and
-// removed at exit. The resource folder is checked once: a missing one ends the program with a
+// removed at exit (or the folder named by $MAROVANE_BENCH_WRITABLE_DIR, kept). The resource folder is checked once: a missing one ends the program with a
 // message, since every figure would be meaningless without the real assets.
 class BenchFolders {
 public:
@@ -39,6 +39,7 @@ private:
     BenchFolders();
     ~BenchFolders();
     std::string m_writableDir;
+    bool m_owned = true;
 };
 
 class BenchHost {

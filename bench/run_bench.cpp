@@ -1,0 +1,110 @@
+// Whole runs of the application through the headless host: a scripted ten-minute run without
+// drawing (frames per second of this machine), and the peak resident memory of a full headless
+// run, measured in a fresh process (--full-run-child) that draws off-screen as the desktop
+// program's headless mode does.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "bench/BenchProcess.h"
+#include "engine/backends/SdlRenderer.h"
+#include "engine/base/Random.h"
+#include "engine/scene/HeadlessHost.h"
+#include "game/shell/GameApplication.h"
+
+namespace {
+
+constexpr int kTenMinutesOfFrames = 10 * 60 * 60;
+
+// The application's own launch: the start handler, the logo, then whatever the script does.
+std::unique_ptr<engine::HeadlessHost> launch(engine::Renderer* renderer) {
+    static_cast<void>(testsupport::BenchFolders::shared());
+    engine::Random::shared().seed(20270101);
+    engine::HeadlessHostDef def;
+    def.attachView = false;
+    def.renderer = renderer;
+    auto host = std::make_unique<engine::HeadlessHost>(def);
+    static const bool entered = [] {
+        gameNativeEntryPoint();
+        return true;
+    }();
+    static_cast<void>(entered);
+    host->start();
+    return host;
+}
+
+void BM_ScriptedTenMinuteRun(benchmark::State& state) {
+    std::vector<double> fps;
+    int games = 0;
+    int results = 0;
+    for (auto _ : state) {
+        std::unique_ptr<engine::HeadlessHost> host = launch(nullptr);
+        bench::ScriptedPlayer player(*host, false);
+        const auto start = bench::Clock::now();
+        for (int frame = 0; frame < kTenMinutesOfFrames; ++frame) player.step();
+        const double seconds = bench::secondsSince(start);
+        state.SetIterationTime(seconds);
+        fps.push_back(kTenMinutesOfFrames / seconds);
+        games = player.games();
+        results = player.results();
+    }
+    state.counters["games"] = games;
+    state.counters["result_screens"] = results;
+    bench::report(state, "fps", bench::median(fps), 20000.0, false);
+}
+
+// First launch, the opening story, the title, a game climbed to the goal, the clear and the
+// ending, then ten minutes of the script (lost runs, result screens, review window).
+int fullRunChild() {
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(540, 960);
+    if (!renderer) return 1;
+    std::unique_ptr<engine::HeadlessHost> host = launch(renderer.get());
+    bench::ScriptedPlayer climber(*host, true);
+    int frames = 0;
+    // Up to an hour of frames for the climb; it ends once the first game has gone.
+    for (; frames < 60 * 60 * 60 && (climber.games() == 0 || bench::runningLayer<GameScene>() != nullptr); ++frames) {
+        climber.step();
+    }
+    bench::childLine("climb_frames", frames);
+    bench::childLine("clears", climber.clears());
+    for (int frame = 0; frame < 60 * 60 && bench::runningLayer<TitleScene>() == nullptr; ++frame) climber.step();
+    bench::ScriptedPlayer player(*host, false);
+    for (int frame = 0; frame < kTenMinutesOfFrames; ++frame) player.step();
+    bench::childLine("games_after", player.games());
+    bench::childLine("frames_drawn", static_cast<double>(renderer->framesDrawn()));
+    bench::childLine("peak_rss_kb", static_cast<double>(testsupport::peakResidentKb()));
+    return 0;
+}
+
+void BM_FullHeadlessRunPeakMemory(benchmark::State& state) {
+    double peakMb = 0.0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::runChild({"--full-run-child"});
+        if (!run.ok || run.lines.count("peak_rss_kb") == 0) {
+            state.SkipWithError("the full run failed");
+            return;
+        }
+        state.SetIterationTime(run.lines.at("peak_rss_kb").secondsSinceSpawn);
+        peakMb = run.lines.at("peak_rss_kb").value / 1024.0;
+        state.counters["clears"] = run.lines.at("clears").value;
+        state.counters["climb_frames"] = run.lines.at("climb_frames").value;
+        state.counters["games_after_clear"] = run.lines.at("games_after").value;
+        state.counters["frames_drawn"] = run.lines.at("frames_drawn").value;
+    }
+    bench::report(state, "MiB", peakMb, 150.0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScriptedTenMinuteRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullHeadlessRunPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--full-run-child") == 0) return fullRunChild();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
