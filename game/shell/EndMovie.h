@@ -24,8 +24,9 @@ public:
     void update(float dt) override;
     bool init() override;
 
-    bool m_isScrollDone;
-    bool m_isEndDone;
-    engine::Label* m_endingLabel;
+    // Zero starts as the zero fill gives them; spelt out so that no compiler may drop them.
+    bool m_isScrollDone = false;
+    bool m_isEndDone = false;
+    engine::Label* m_endingLabel = nullptr;
     engine::Size m_visibleSize;
 };

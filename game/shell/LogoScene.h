@@ -23,5 +23,5 @@ public:
     void onLogoMovementEvent(engine::SkeletonNode* animation, engine::MovementEvent kind,
                              const std::string& movementName);
 
-    engine::SkeletonNode* m_logoAnimation;
+    engine::SkeletonNode* m_logoAnimation = nullptr;
 };

@@ -23,9 +23,10 @@ public:
     void update(float dt) override;
     bool init() override;
 
+    // Zero starts as the zero fill gives them; spelt out so that no compiler may drop them.
     engine::Size m_visibleSize;
-    engine::Sprite* m_picture;
-    bool m_isPictureReady[kPictureCount];
-    int m_index;
-    bool m_isFinished;
+    engine::Sprite* m_picture = nullptr;
+    bool m_isPictureReady[kPictureCount] = {};
+    int m_index = 0;
+    bool m_isFinished = false;
 };
