@@ -33,6 +33,10 @@ done
 [ -s "$work/display" ] || { echo "Xvfb gave no display number"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# In a sanitizer build, leave leaks to the other tests here: SDL loads the X client and D-Bus
+# libraries at run time and unloads them before the leak check, so their lifetime allocations
+# cannot be told apart from ours. The headless runs keep the check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Waits up to 60 s for the game to end; its exit code goes to exit_code.
 exit_code=""
