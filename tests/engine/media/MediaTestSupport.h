@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "engine/media/Texture.h"
 
 namespace engine::test {
@@ -40,6 +41,8 @@ protected:
         setContentScaleFactor(2.0f);
     }
     void TearDown() override {
+        // Objects made during the test were handed to the deferred-release pool; no frame drains it.
+        drainDeferredReleases();
         setContentScaleFactor(m_previousScale);
         std::filesystem::remove_all(m_dir);
     }
