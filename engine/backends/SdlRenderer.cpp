@@ -18,11 +18,24 @@ namespace {
 // frame has drawn for a while is dropped, so textures released by the game do not pile up.
 constexpr std::uint64_t kIdleFramesBeforeEviction = 600;
 
+// Each copy is made when a quad first needs it: the picture at its own size, and the picture
+// already scaled to the size it is drawn at when not turned or rescaled (its natural size on this
+// surface), which then draws without any scaling.
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the picture's own pixels
+    SDL_Texture* natural = nullptr;  // scaled once to naturalWidth x naturalHeight
+    int naturalWidth = 0;
+    int naturalHeight = 0;
     std::uint64_t lastFrame = 0;
     bool opaque = false;  // every pixel's alpha is 255
 };
+
+void destroyCopies(CachedTexture& cached) {
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
+    if (cached.natural) SDL_DestroyTexture(cached.natural);
+    cached.texture = nullptr;
+    cached.natural = nullptr;
+}
 
 bool allOpaque(const std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
@@ -68,7 +81,7 @@ struct SdlRenderer::Impl {
     std::vector<SDL_Vertex> vertices;
 
     ~Impl() {
-        for (auto& entry : textures) SDL_DestroyTexture(entry.second.texture);
+        for (auto& entry : textures) destroyCopies(entry.second);
         if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -80,24 +93,51 @@ struct SdlRenderer::Impl {
             return &it->second;
         }
         if (texture.pixelWidth() == 0 || texture.pixelHeight() == 0) return nullptr;
-        SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              texture.pixelWidth(), texture.pixelHeight());
+        CachedTexture& cached = textures[texture.id()];
+        cached.lastFrame = frames;
+        cached.opaque = allOpaque(texture.pixels());
+        return &cached;
+    }
+
+    SDL_Texture* makeCopy(int width, int height, const void* pixels) {
+        SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!copy) {
             ENGINE_LOGW("render: cannot create a texture (%s)", SDL_GetError());
             return nullptr;
         }
-        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.pixelWidth() * 4);
+        SDL_UpdateTexture(copy, nullptr, pixels, width * 4);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-        CachedTexture& cached = textures[texture.id()];
-        cached = CachedTexture{copy, frames, allOpaque(texture.pixels())};
-        return &cached;
+        return copy;
+    }
+
+    SDL_Texture* ownSize(CachedTexture& cached, const Texture& texture) {
+        if (!cached.texture) cached.texture = makeCopy(texture.pixelWidth(), texture.pixelHeight(), texture.pixels().data());
+        return cached.texture;
+    }
+
+    // The copy scaled to width x height (SDL's own linear filter), or null when it cannot be made.
+    SDL_Texture* scaledTo(CachedTexture& cached, const Texture& texture, int width, int height) {
+        if (cached.natural && cached.naturalWidth == width && cached.naturalHeight == height) return cached.natural;
+        if (cached.natural) return nullptr;  // only one natural size per picture
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.pixels().data()),
+                                                                 texture.pixelWidth(), texture.pixelHeight(), 32,
+                                                                 texture.pixelWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0) {
+            cached.natural = makeCopy(width, height, scaled->pixels);
+            cached.naturalWidth = width;
+            cached.naturalHeight = height;
+        }
+        if (source) SDL_FreeSurface(source);
+        if (scaled) SDL_FreeSurface(scaled);
+        return cached.natural;
     }
 
     void evictIdle() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (frames - it->second.lastFrame > kIdleFramesBeforeEviction) {
-                SDL_DestroyTexture(it->second.texture);
+                destroyCopies(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -115,7 +155,6 @@ struct SdlRenderer::Impl {
         for (const DrawQuad& quad : frame.quads()) {
             CachedTexture* cached = quad.texture ? upload(*quad.texture) : nullptr;
             if (quad.texture && !cached) continue;
-            SDL_Texture* texture = cached ? cached->texture : nullptr;
             const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
             // Corners: bottom left, bottom right, top right, top left; uv origin at the top left.
             const SDL_FPoint uv[4] = {{quad.uv.getMinX(), quad.uv.getMaxY()},
@@ -131,7 +170,7 @@ struct SdlRenderer::Impl {
             snapUprightQuad(corner);
             SDL_FRect rect;
             if (uprightRect(corner, rect)) {
-                if (!texture) {
+                if (!cached) {
                     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
                     SDL_RenderFillRectF(renderer, &rect);
                     continue;
@@ -142,17 +181,37 @@ struct SdlRenderer::Impl {
                                       static_cast<int>(std::lround(quad.uv.getMinY() * ph)),
                                       static_cast<int>(std::lround(quad.uv.size.width * pw)),
                                       static_cast<int>(std::lround(quad.uv.size.height * ph))};
-                if (source.w > 0 && source.h > 0) {
+                // A whole picture drawn at its natural size on this surface is scaled once, when
+                // first drawn, rather than in every frame.
+                const int naturalWidth = static_cast<int>(std::lround(pw / contentScaleFactor() * ppp));
+                const int naturalHeight = static_cast<int>(std::lround(ph / contentScaleFactor() * ppp));
+                const bool whole = source.x == 0 && source.y == 0 && source.w == quad.texture->pixelWidth() &&
+                                   source.h == quad.texture->pixelHeight();
+                SDL_Texture* texture = nullptr;
+                const SDL_Rect* from = &source;
+                if (whole && (naturalWidth != source.w || naturalHeight != source.h) &&
+                    static_cast<int>(rect.w) == naturalWidth && static_cast<int>(rect.h) == naturalHeight &&
+                    rect.w == static_cast<float>(naturalWidth) && rect.h == static_cast<float>(naturalHeight)) {
+                    texture = scaledTo(*cached, *quad.texture, naturalWidth, naturalHeight);
+                    from = nullptr;
+                }
+                if (!texture) {
+                    texture = ownSize(*cached, *quad.texture);
+                    from = &source;
+                }
+                if (texture && source.w > 0 && source.h > 0) {
                     // An opaque picture drawn fully opaque covers what is under it: a plain copy
                     // gives the same pixels as blending, at a fraction of the cost.
                     const bool cover = cached->opaque && color.a == 255;
                     SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
                     SDL_SetTextureAlphaMod(texture, color.a);
-                    SDL_RenderCopyF(renderer, texture, &source, &rect);
+                    SDL_RenderCopyF(renderer, texture, from, &rect);
                     continue;
                 }
             }
+            SDL_Texture* texture = cached ? ownSize(*cached, *quad.texture) : nullptr;
+            if (cached && !texture) continue;
             if (texture) {
                 // The vertex colours carry colour and opacity here.
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -23,6 +23,12 @@ void Image::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     m_pixels = std::move(rgba);
 }
 
+std::vector<std::uint8_t> Image::takePixels() {
+    std::vector<std::uint8_t> pixels = std::move(m_pixels);
+    clear();
+    return pixels;
+}
+
 void Image::clear() {
     m_width = 0;
     m_height = 0;

@@ -41,6 +41,8 @@ public:
     bool empty() const { return m_pixels.empty(); }
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
 
+    // Hands the pixels over without a copy and leaves the image empty.
+    std::vector<std::uint8_t> takePixels();
     // Takes ownership of RGBA pixels (width * height * 4 bytes).
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     void clear();

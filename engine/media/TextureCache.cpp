@@ -20,7 +20,11 @@ Texture* TextureCache::addImage(const std::string& path) {
     RefPtr<Image> image(Image::create());
     if (!image->initWithImageFile(path)) return nullptr;  // the image logged the path
     ++m_loadCount;
-    Texture* texture = Texture::createWithImage(*image);
+    // The decoded pixels move into the texture: no copy, and no second picture in memory until
+    // the image's release.
+    const int width = image->width();
+    const int height = image->height();
+    Texture* texture = Texture::createWithPixels(width, height, image->takePixels());
     if (!texture) return nullptr;
     m_textures[path] = texture;
     return texture;
@@ -58,7 +62,9 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     for (std::size_t i = 0; i < missing.size(); ++i) {
         if (!loaded[i]) continue;  // the image logged the path
         ++m_loadCount;
-        if (Texture* texture = Texture::createWithImage(*images[i])) m_textures[missing[i]] = texture;
+        const int width = images[i]->width();
+        const int height = images[i]->height();
+        m_textures[missing[i]] = Texture::createWithPixels(width, height, images[i]->takePixels());
     }
 }
 
