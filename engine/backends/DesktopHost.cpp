@@ -159,6 +159,10 @@ int DesktopHost::run() {
         SDL_RenderSetScale(parts.renderer, static_cast<float>(drawableW) / static_cast<float>(viewW),
                            static_cast<float>(drawableH) / static_cast<float>(viewH));
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(parts.renderer, &info);
+    ENGINE_LOGI("desktop: %s renderer, %dx%d drawable pixels, view %dx%d", info.name ? info.name : "?", drawableW,
+                drawableH, viewW, viewH);
     SDL_SetWindowTitle(parts.window, view->title().c_str());
     SDL_ShowWindow(parts.window);
 
