@@ -10,6 +10,7 @@
 
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopInputMapping.h"
+#include "engine/backends/FramePacer.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
@@ -190,10 +191,8 @@ int DesktopHost::run() {
     bool mouseDown = false;
     bool running = true;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    // Rounded up, so that the pacing can only err on the slow side.
-    const auto frameTicks = static_cast<Uint64>(std::ceil(static_cast<double>(frequency) * director.frameInterval()));
     const Uint64 startTicks = SDL_GetPerformanceCounter();
-    Uint64 nextFrame = startTicks;
+    FramePacer pacer(frequency, director.frameInterval(), startTicks);
     std::uint64_t loops = 0;
 
     while (running) {
@@ -275,15 +274,14 @@ int DesktopHost::run() {
 
         // Never faster than the frame interval; a late frame delays the game instead of skipping time.
         const Uint64 now = SDL_GetPerformanceCounter();
-        nextFrame += frameTicks;
+        const Uint64 nextFrame = pacer.nextFrameStart(now);
         if (now < nextFrame) {
+            // Sleep most of the wait, then yield until the tick, as sleeps overrun by a millisecond or so.
             const Uint64 waitMs = (nextFrame - now) * 1000 / frequency;
             if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
             while (SDL_GetPerformanceCounter() < nextFrame) {
                 SDL_Delay(0);
             }
-        } else {
-            nextFrame = now;
         }
     }
 
