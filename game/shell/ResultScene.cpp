@@ -3,11 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/action/DelayTime.h"
-#include "engine/action/EaseBounceOut.h"
-#include "engine/action/RepeatForever.h"
-#include "engine/action/ScaleTo.h"
-#include "engine/action/Sequence.h"
 #include "engine/ads/NendInterstitialModule.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
@@ -20,6 +15,7 @@
 #include "engine/services/SettingsStore.h"
 #include "game/play/GameScene.h"
 #include "game/shell/NativeLauncher.h"
+#include "game/shell/ButtonPulse.h"
 #include "game/shell/PromotionClient.h"
 #include "game/shell/ShareFeature.h"
 #include "game/shell/SoundEffect.h"
@@ -33,14 +29,6 @@ constexpr int kReviewWindowZOrder = 9;
 constexpr int kReviewMenuZOrder = 120;
 constexpr int kReviewEvery = 5;
 constexpr float kFadeSeconds = 0.7f;
-
-engine::Action* makePulse() {
-    return engine::RepeatForever::create(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.1f),
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.0f)),
-        engine::DelayTime::create(0.7f),
-    }));
-}
 
 void flushSettings() {
     static_cast<void>(engine::SettingsStore::shared().flush());
@@ -109,14 +97,14 @@ bool ResultScene::init() {
                                            &ResultScene::tapRetry, kMenuZOrder)
                                      .first;
     retry->setPosition(W / 2.0f + W / 4.0f + 8.0f, B + 20.0f + retry->contentSize().height / 2.0f + 25.0f);
-    retry->runAction(makePulse());
+    retry->runAction(button_pulse::create());
 
     engine::ImageButton* giveUp =
         addButton("back/Retry/Button_Akirame.png", "back/Retry/Button_Akirame_push.png",
                   &ResultScene::tapTitle, kMenuZOrder)
             .first;
     giveUp->setPosition(W / 4.0f + 80.0f, B + 70.0f);
-    giveUp->runAction(makePulse());
+    giveUp->runAction(button_pulse::create());
 
     engine::ImageButton* share =
         addButton("back/Retry/Button_Twitter.png", "back/Retry/Button_Twitter_Push.png",

@@ -3,11 +3,6 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/EaseBounceOut.h"
-#include "engine/action/RepeatForever.h"
-#include "engine/action/ScaleTo.h"
-#include "engine/action/Sequence.h"
 #include "engine/ads/NendInterstitialModule.h"
 #include "engine/ads/NendModule.h"
 #include "engine/base/Log.h"
@@ -22,6 +17,7 @@
 #include "engine/services/SettingsStore.h"
 #include "game/play/GameScene.h"
 #include "game/shell/NativeLauncher.h"
+#include "game/shell/ButtonPulse.h"
 #include "game/shell/PromotionClient.h"
 #include "game/shell/ScenePattern.h"
 #include "game/shell/ShareFeature.h"
@@ -33,14 +29,6 @@ namespace {
 constexpr int kMenuZOrder = 3;
 constexpr float kFadeSeconds = 0.7f;
 
-// Scale to 1.1 in 0.3 s, back to 1.0 in 0.5 s with a bounce, then 0.7 s of rest, for ever.
-engine::Action* makePulse() {
-    return engine::RepeatForever::create(engine::Sequence::create({
-        engine::ScaleTo::create(0.3f, 1.1f),
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.0f)),
-        engine::DelayTime::create(0.7f),
-    }));
-}
 
 }  // namespace
 
@@ -106,7 +94,7 @@ bool TitleScene::init() {
     engine::ImageButton* start =
         addButton("back/Title/Start.png", "back/Title/Start_Push.png", &TitleScene::tapStart);
     start->setPosition(W / 2.0f, m_bottomMargin + 20.0f + start->contentSize().height / 2.0f + 22.0f);
-    start->runAction(makePulse());
+    start->runAction(button_pulse::create());
 
     engine::ImageButton* game =
         addButton("back/Title/Game.png", "back/Title/Game_Push.png", &TitleScene::tapOsusume);
