@@ -10,6 +10,7 @@
 #include "engine/media/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/services/AudioPlayer.h"
 #include "engine/services/Files.h"
 
 namespace testsupport {
@@ -28,6 +29,7 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
     m_host.reset();
+    engine::AudioPlayer::setShared(nullptr);
     engine::TextureCache::shared().clear();
     engine::drainDeferredReleases();
     if (!m_writableDir.empty()) {
@@ -35,6 +37,14 @@ void HeadlessTest::TearDown() {
         std::filesystem::remove_all(m_writableDir, ignored);
     }
     m_log.reset();
+}
+
+engine::RecordingAudioPlayer& HeadlessTest::recordAudio() {
+    auto recorder = std::make_unique<engine::RecordingAudioPlayer>();
+    engine::RecordingAudioPlayer& audio = *recorder;
+    audio.setFrameSource([] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
+    engine::AudioPlayer::setShared(std::move(recorder));
+    return audio;
 }
 
 void HeadlessTest::restartHost(const HostOptions& options) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/HeadlessHost.h"
+#include "engine/services/RecordingAudioPlayer.h"
 #include "engine/services/RecordingRenderer.h"
 #include "tests/support/LogCapture.h"
 
@@ -60,6 +61,10 @@ protected:
     void touchesEnded(const std::vector<engine::TouchPoint>& touches) { m_host->touchesEnded(touches); }
     void enterBackground() { m_host->enterBackground(); }
     void enterForeground() { m_host->enterForeground(); }
+
+    // Installs a fresh recording audio player whose calls carry the director's frame number, for
+    // the rest of the test (TearDown puts a plain recorder back).
+    engine::RecordingAudioPlayer& recordAudio();
 
     // Runs a new empty scene as the first scene and steps the frame in which it enters.
     engine::Scene* runEmptyScene();

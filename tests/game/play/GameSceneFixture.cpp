@@ -14,10 +14,7 @@
 
 void GameSceneTest::SetUp() {
     testsupport::HeadlessTest::SetUp();
-    auto recorder = std::make_unique<engine::RecordingAudioPlayer>();
-    m_audio = recorder.get();
-    m_audio->setFrameSource([] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
-    engine::AudioPlayer::setShared(std::move(recorder));
+    m_audio = &recordAudio();
     engine::SettingsStore::shared().openInWritableDir();
     CommonItem::sharedCommonItem()->m_isSoundOff = 0;
     CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
@@ -25,7 +22,6 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     testsupport::HeadlessTest::TearDown();
-    engine::AudioPlayer::setShared(nullptr);
     m_audio = nullptr;
     CommonItem::sharedCommonItem()->m_isSoundOff = 0;
 }

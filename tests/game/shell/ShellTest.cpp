@@ -8,10 +8,7 @@
 
 void ShellTest::SetUp() {
     testsupport::HeadlessTest::SetUp();
-    auto recorder = std::make_unique<engine::RecordingAudioPlayer>();
-    m_audio = recorder.get();
-    m_audio->setFrameSource([] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
-    engine::AudioPlayer::setShared(std::move(recorder));
+    m_audio = &recordAudio();
     engine::SettingsStore::shared().openInWritableDir();
 
     CommonItem* common = CommonItem::sharedCommonItem();
@@ -23,7 +20,6 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     engine::Director::shared().reset();
-    engine::AudioPlayer::setShared(nullptr);
     m_audio = nullptr;
     testsupport::HeadlessTest::TearDown();
 }

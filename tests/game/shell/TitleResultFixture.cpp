@@ -32,11 +32,7 @@ void resetSharedState() {
 
 void TitleResultTest::SetUp() {
     HeadlessTest::SetUp();
-    auto audio = std::make_unique<engine::RecordingAudioPlayer>();
-    m_audio = audio.get();
-    m_audio->setFrameSource(
-        [] { return static_cast<std::int64_t>(engine::Director::shared().frameCount()); });
-    engine::AudioPlayer::setShared(std::move(audio));
+    m_audio = &recordAudio();
     engine::AdCallLog::shared().clear();
     resetSharedState();
     m_promo = std::make_unique<testsupport::PromoServer>();
@@ -61,7 +57,6 @@ void TitleResultTest::TearDown() {
     resetSharedState();
     engine::AdCallLog::shared().clear();
     HeadlessTest::TearDown();
-    engine::AudioPlayer::setShared(nullptr);
     m_audio = nullptr;
 }
 
