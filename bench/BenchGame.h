@@ -7,11 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/media/Texture.h"
 #include "engine/media/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
@@ -69,6 +72,20 @@ inline Grid densestGrid() {
         }
     }
     return best;
+}
+
+// Pixel bytes of the pictures of the resource folder that the texture cache holds now.
+inline double cachedPictureMiB(const std::string& resourceDir) {
+    double bytes = 0.0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(resourceDir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().extension() != ".png") continue;
+        const std::string path = std::filesystem::relative(it->path(), resourceDir).string();
+        if (!engine::TextureCache::shared().contains(path)) continue;
+        if (const engine::Texture* texture = engine::TextureCache::shared().addImage(path)) bytes += static_cast<double>(texture->pixels().size());
+    }
+    return bytes / (1024.0 * 1024.0);
 }
 
 template <class T>
@@ -208,6 +225,7 @@ public:
     }
 
     int games() const { return m_games; }
+    bool climbing() const { return m_climbing; }
     int clears() const { return m_clears; }
     int results() const { return m_results; }
 
@@ -256,7 +274,9 @@ private:
                 game->unscheduleUpdate();
             }
         }
-        if (m_frame % Climber::kTapPeriod != 0) return;
+        // The climb taps twice as often: the same route in half the frames.
+        const int period = m_climbing ? Climber::kTapPeriod / 2 : Climber::kTapPeriod;
+        if (m_frame % period != 0) return;
         m_host.tap(engine::Vec2(m_tapsInGame % 2 == 0 ? 120.0f : 360.0f, 400.0f));
         ++m_tapsInGame;
     }

@@ -1,6 +1,8 @@
 // The creation of the shared state with all of its content. The instance is a process singleton,
 // so the work is measured twice: in this process, by setting the singleton aside and creating
 // another exactly as the first call does; and as the first call of a fresh process.
+#include <sys/resource.h>
+
 #include <cstring>
 #include <vector>
 
@@ -26,11 +28,21 @@ void BM_CommonItemCreation(benchmark::State& state) {
     bench::report(state, "us", bench::median(samples) * 1e6, 100.0);
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 int firstCallChild() {
+    const long faultsBefore = minorFaults();
     const auto start = bench::Clock::now();
     CommonItem* made = CommonItem::sharedCommonItem();
+    const double seconds = bench::secondsSince(start);
     benchmark::DoNotOptimize(made);
-    bench::childLine("first_call_us", bench::secondsSince(start) * 1e6);
+    bench::childLine("first_call_us", seconds * 1e6);
+    // First touches of new memory are most of the difference from a creation in a warm process.
+    bench::childLine("first_call_page_faults", static_cast<double>(minorFaults() - faultsBefore));
     return 0;
 }
 
@@ -43,6 +55,7 @@ void BM_CommonItemFirstCallInFreshProcess(benchmark::State& state) {
             return;
         }
         const double seconds = run.lines.at("first_call_us").value * 1e-6;
+        state.counters["page_faults"] = run.lines.count("first_call_page_faults") ? run.lines.at("first_call_page_faults").value : 0.0;
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
     }

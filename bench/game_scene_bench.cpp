@@ -98,6 +98,9 @@ void BM_TapRecyclingDensestGrid(benchmark::State& state) {
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
     }
+    const bench::Grid grid = bench::densestGrid();
+    state.counters["grid_stage"] = grid.stage;
+    state.counters["grid_section"] = grid.section;
     state.counters["flames_spawned"] = spawned;
     state.counters["flames_in_scene"] = flamesAfter;
     bench::report(state, "us", bench::median(samples) * 1e6, 300.0);

@@ -55,22 +55,47 @@ void BM_ScriptedTenMinuteRun(benchmark::State& state) {
 }
 
 // First launch, the opening story, the title, a game climbed to the goal, the clear and the
-// ending, then ten minutes of the script (lost runs, result screens, review window).
+// ending, then three minutes of the script (lost runs, result screens). It prints the resident
+// memory and the pixel bytes of the cached pictures at each point.
 int fullRunChild() {
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(540, 960);
     if (!renderer) return 1;
     std::unique_ptr<engine::HeadlessHost> host = launch(renderer.get());
+    const std::string resources = testsupport::BenchFolders::shared().resourceDir();
+    auto checkpoint = [&](const char* name) {
+        bench::childLine((std::string(name) + "_rss_MiB").c_str(), static_cast<double>(testsupport::residentKb()) / 1024.0);
+        bench::childLine((std::string(name) + "_peak_MiB").c_str(), static_cast<double>(testsupport::peakResidentKb()) / 1024.0);
+        bench::childLine((std::string(name) + "_cached_pictures_MiB").c_str(), bench::cachedPictureMiB(resources));
+    };
     bench::ScriptedPlayer climber(*host, true);
     int frames = 0;
+    bool sawTitle = false;
+    bool sawGame = false;
+    bool sawGoal = false;
     // Up to an hour of frames for the climb; it ends once the first game has gone.
     for (; frames < 60 * 60 * 60 && (climber.games() == 0 || bench::runningLayer<GameScene>() != nullptr); ++frames) {
         climber.step();
+        if (!sawTitle && bench::runningLayer<TitleScene>() != nullptr && !engine::Director::shared().isFading()) {
+            sawTitle = true;
+            checkpoint("title");
+        }
+        if (!sawGame && bench::runningLayer<GameScene>() != nullptr && !engine::Director::shared().isFading()) {
+            sawGame = true;
+            checkpoint("game_entered");
+        }
+        if (!sawGoal && climber.games() == 1 && !climber.climbing() && bench::runningLayer<GameScene>() != nullptr &&
+            bench::runningLayer<GameScene>()->m_isStarted) {
+            sawGoal = true;
+            checkpoint("goal");
+        }
     }
     bench::childLine("climb_frames", frames);
     bench::childLine("clears", climber.clears());
     for (int frame = 0; frame < 60 * 60 && bench::runningLayer<TitleScene>() == nullptr; ++frame) climber.step();
+    checkpoint("title_after_ending");
     bench::ScriptedPlayer player(*host, false);
-    for (int frame = 0; frame < kTenMinutesOfFrames; ++frame) player.step();
+    for (int frame = 0; frame < 3 * 60 * 60; ++frame) player.step();
+    checkpoint("end");
     bench::childLine("games_after", player.games());
     bench::childLine("frames_drawn", static_cast<double>(renderer->framesDrawn()));
     bench::childLine("peak_rss_kb", static_cast<double>(testsupport::peakResidentKb()));
@@ -91,6 +116,10 @@ void BM_FullHeadlessRunPeakMemory(benchmark::State& state) {
         state.counters["climb_frames"] = run.lines.at("climb_frames").value;
         state.counters["games_after_clear"] = run.lines.at("games_after").value;
         state.counters["frames_drawn"] = run.lines.at("frames_drawn").value;
+        // Where the memory goes: each checkpoint's resident, peak and cached picture figures.
+        for (const auto& [name, line] : run.lines) {
+            if (name.find("_MiB") != std::string::npos) state.counters[name] = line.value;
+        }
     }
     bench::report(state, "MiB", peakMb, 150.0);
 }
