@@ -31,7 +31,13 @@ for target in "${targets[@]}"; do
   extra=()
   [ -f "fuzz/$target.dict" ] && extra+=(-dict="fuzz/$target.dict")
   echo "fuzz: $target for ${seconds}s"
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$target-" "${extra[@]}" "$work" "$seeds"
+  log="$build/artifacts/$target.log"
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$target-" "${extra[@]}" "$work" "$seeds" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $target found a problem (full log: $log)"
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^Done ' "$log" || true
 done
 echo "fuzz: no finding"
