@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Director.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/ShellTest.h"
@@ -88,6 +92,82 @@ TEST_F(EndMovieTest, CaptionAfterTheScrollThenTheTitleAtSixtyFiveSeconds) {
     runSeconds(1.0);
     EXPECT_EQ(countCalls(engine::AudioCallKind::StopMusic), 1);
     EXPECT_NE(runningLayer<TitleScene>(), nullptr);
+}
+
+// The sprites of the ending that show the picture at path, in drawing order.
+std::vector<engine::Sprite*> spritesShowing(const EndMovie* ending, const char* path) {
+    engine::Texture* texture = engine::TextureCache::shared().addImage(path);
+    std::vector<engine::Sprite*> found;
+    for (const auto& child : ending->children()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite && texture && sprite->texture() == texture) found.push_back(sprite);
+    }
+    return found;
+}
+
+TEST_F(EndMovieTest, PicturesLieAroundTheTextAndTheMasksFadeInOnTheirTimes) {
+    EndMovie* ending = start();
+    ASSERT_NE(ending, nullptr);
+    const float H = visibleSize().height;
+    struct Placed {
+        const char* path;
+        int z;
+        engine::Vec2 anchor, position;
+        std::uint8_t opacity;
+    };
+    const Placed placed[] = {
+        {"back/Clear.png", 5, {0.5f, 0.5f}, {240.0f, H / 2}, 255},
+        {"back/BG_Mask.png", 7, {0.5f, 0.5f}, {240.0f, H / 2}, 0},
+        {"back/Arasuji2.png", 20, {0.5f, 1.0f}, {240.0f, H}, 255},
+        {"back/Arasuji1.png", 20, {0.5f, 0.0f}, {240.0f, 0.0f}, 255},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.path);
+        const auto found = spritesShowing(ending, p.path);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->zOrder(), p.z);
+        EXPECT_EQ(found[0]->anchorPoint(), p.anchor);
+        EXPECT_EQ(found[0]->position(), p.position);
+        EXPECT_EQ(found[0]->opacity(), p.opacity);
+    }
+    EXPECT_EQ(ending->m_endingLabel->zOrder(), 10);
+    EXPECT_TRUE(spritesShowing(ending, "back/mask.png").empty());
+
+    engine::Sprite* firstMask = spritesShowing(ending, "back/BG_Mask.png").front();
+    runSeconds(1.9);
+    EXPECT_EQ(firstMask->opacity(), 0);
+    runSeconds(0.6);  // 2.5 s: half way through its fade
+    EXPECT_NEAR(firstMask->opacity(), 128, 25);
+    runSeconds(0.6);
+    EXPECT_EQ(firstMask->opacity(), 255);
+
+    runSeconds(57.0);  // 60.1 s: the scroll is over
+    const auto masks = spritesShowing(ending, "back/mask.png");
+    ASSERT_EQ(masks.size(), 1u);
+    engine::Sprite* secondMask = masks.front();
+    EXPECT_EQ(secondMask->zOrder(), 7);
+    EXPECT_EQ(secondMask->position(), engine::Vec2(240.0f, H / 2));
+    const auto children = ending->children();
+    const auto at = [&](const engine::Node* n) {
+        return std::find_if(children.begin(), children.end(), [n](const auto& c) { return c.get() == n; });
+    };
+    EXPECT_LT(at(firstMask), at(secondMask)) << "the second mask is drawn above the first";
+    engine::Label* caption = nullptr;
+    for (const auto& child : children)
+        if (auto* label = dynamic_cast<engine::Label*>(child.get()); label && label->string() == "おしまい")
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->zOrder(), 10);
+    EXPECT_EQ(caption->position(), engine::Vec2(240.0f, H / 2));
+    EXPECT_LT(caption->opacity(), 40);
+    EXPECT_EQ(secondMask->opacity(), 0);
+
+    runSeconds(1.4);  // 61.5 s: the caption is in, the second mask half way
+    EXPECT_EQ(caption->opacity(), 255);
+    EXPECT_NEAR(secondMask->opacity(), 128, 25);
+    runSeconds(0.6);
+    EXPECT_EQ(secondMask->opacity(), 255);
+    EXPECT_EQ(spritesShowing(ending, "back/mask.png").size(), 1u) << "made once";
 }
 
 TEST_F(EndMovieTest, SoundOffMakesNoAudioCall) {
