@@ -33,6 +33,20 @@ TEST_F(OpningMovieTest, NinePicturesFadeInAndOutOnTheTimeline) {
     OpningMovie* opening = start();
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->m_picture->opacity(), 0);
+    const engine::Vec2 centre(240.0f, visibleSize().height / 2);
+    EXPECT_EQ(opening->m_picture->zOrder(), 10);
+    EXPECT_EQ(opening->m_picture->position(), centre);
+    engine::Texture* backdropPicture = engine::TextureCache::shared().addImage("back/mask.png");
+    int backdrops = 0;
+    for (const auto& child : opening->children()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite == nullptr || sprite->texture() != backdropPicture) continue;
+        ++backdrops;
+        EXPECT_EQ(sprite->zOrder(), 5);
+        EXPECT_EQ(sprite->position(), centre);
+        EXPECT_EQ(sprite->opacity(), 255);
+    }
+    EXPECT_EQ(backdrops, 1);
     const std::uint64_t entryFrame = director().frameCount();
     auto runTo = [&](double secondsAfterEntry) {
         const auto frame = entryFrame + static_cast<std::uint64_t>(secondsAfterEntry * 60.0 + 0.5);
