@@ -49,9 +49,12 @@ ImageButton* Menu::itemAt(const Vec2& worldPoint) const {
 }
 
 bool Menu::touchBegan(const Touch& touch) {
-    if (m_tracking || !canClaim()) return false;
+    if (!canClaim()) return false;
     ImageButton* item = itemAt(touch.location());
     if (!item) return false;
+    // A further touch on a button while one is held is taken too (it must not reach the scene's
+    // listeners), but only the first one highlights and fires.
+    if (m_tracking) return true;
     m_tracking = true;
     m_trackedTouchId = touch.id();
     m_tracked = item;

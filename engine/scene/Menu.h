@@ -22,12 +22,16 @@ public:
     bool init() override;
 
     bool canClaim() const;
-    // Touch tracking, called by the dispatcher. began returns true when the menu claims it.
+    // Touch tracking, called by the dispatcher. began returns true when the menu claims it:
+    // every touch that begins on one of its enabled buttons.
     bool touchBegan(const Touch& touch);
     void touchMoved(const Touch& touch);
     void touchEnded(const Touch& touch);
     // Drops the tracked touch: un-highlights, fires nothing.
     void touchCancelled();
+    // Whether this touch is the one the menu follows (a menu takes further touches on its
+    // buttons while one is held, but they do nothing).
+    bool isTracking(int touchId) const { return m_tracking && m_trackedTouchId == touchId; }
 
 protected:
     Menu() = default;

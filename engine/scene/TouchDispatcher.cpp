@@ -117,7 +117,7 @@ void TouchDispatcher::ended(Scene* scene, TouchPhase phase, const std::vector<To
             RefPtr<Touch> touch(Touch::create(p.id, p.location, designHeight));
             if (phase == TouchPhase::Ended && scene)
                 menu->touchEnded(*touch);
-            else
+            else if (menu->isTracking(p.id))
                 menu->touchCancelled();
             continue;
         }

@@ -293,5 +293,45 @@ TEST_F(TouchTest, EachTouchOfABatchIsAFullTapAndReadsTheLastFramesPositions) {
     EXPECT_EQ(hero->runningActionCount(), 1);
 }
 
+TEST_F(TouchTest, EveryTouchThatBeginsOnAButtonIsTakenByItsMenu) {
+    listen(m_layer);
+    addButton(m_layer, {240, 400}, 12, "stop");
+    struct Case {
+        const char* name;
+        bool sameBatch;
+    };
+    for (const Case& c : {Case{"two touches in one batch", true}, Case{"a second touch while one is held", false}}) {
+        SCOPED_TRACE(c.name);
+        batches.clear();
+        fired.clear();
+        if (c.sameBatch) {
+            touchesBegan({{1, Vec2(240, 400)}, {2, Vec2(250, 405)}});
+            runFrames(1);
+        } else {
+            press(1, {240, 400});
+            press(2, {250, 405});
+        }
+        EXPECT_TRUE(batches.empty()) << "the second touch is on the button too: the scene never sees it";
+        release(2, {250, 405});
+        EXPECT_TRUE(fired.empty()) << "only the tracked touch fires";
+        release(1, {240, 400});
+        EXPECT_EQ(fired, std::vector<std::string>{"stop"});
+        EXPECT_TRUE(batches.empty());
+    }
+    // A cancelled second touch leaves the held one alone.
+    fired.clear();
+    press(1, {240, 400});
+    press(2, {250, 405});
+    director().queueTouches(TouchPhase::Cancelled, {{2, Vec2(250, 405)}});
+    runFrames(1);
+    release(1, {240, 400});
+    EXPECT_EQ(fired, std::vector<std::string>{"stop"});
+    // Afterwards the menu tracks and fires as before, and other touches still reach the scene.
+    tap(240, 400);
+    EXPECT_EQ(fired, (std::vector<std::string>{"stop", "stop"}));
+    tap(10, 10);
+    EXPECT_EQ(batches.size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine
