@@ -22,7 +22,11 @@ void ImageButton::setEnabled(bool enabled) {
 }
 
 bool ImageButton::hitTest(const Vec2& worldPoint) const {
-    const Vec2 local = convertToNodeSpace(worldPoint);
+    // A button scaled to nothing covers no point: without this, the singular transform would map
+    // every touch onto its corner and the button would take touches anywhere on the screen.
+    const AffineTransform toWorld = nodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0f) return false;
+    const Vec2 local = toWorld.inverted().apply(worldPoint);
     const Size& size = contentSize();
     return Rect(0.0f, 0.0f, size.width, size.height).containsPoint(local);
 }

@@ -167,7 +167,7 @@ TEST_F(TouchTest, TheHitAreaFollowsTheButtonsScaleAndIncludesItsEdges) {
     };
     const Case cases[] = {{1.0f, {290, 400}, true},  {1.0f, {290.5f, 400}, false}, {1.0f, {190, 380}, true},
                           {1.1f, {294, 400}, true},  {1.1f, {296, 400}, false},    {1.1f, {240, 421}, true},
-                          {1.0f, {240, 420.5f}, false}};
+                          {1.0f, {240, 420.5f}, false}, {0.0f, {10, 10}, false}, {0.0f, {240, 400}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << " " << c.p);
         button->setScale(c.scale);
