@@ -82,8 +82,8 @@ inline double cachedPictureMiB(const std::string& resourceDir) {
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->path().extension() != ".png") continue;
         const std::string path = std::filesystem::relative(it->path(), resourceDir).string();
-        if (!engine::TextureCache::shared().contains(path)) continue;
-        if (const engine::Texture* texture = engine::TextureCache::shared().addImage(path)) bytes += static_cast<double>(texture->pixels().size());
+        // Looked at without counting as a use, so that measuring leaves the cache's order alone.
+        if (const engine::Texture* texture = engine::TextureCache::shared().cached(path)) bytes += static_cast<double>(texture->pixels().size());
     }
     return bytes / (1024.0 * 1024.0);
 }

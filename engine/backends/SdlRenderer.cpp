@@ -15,13 +15,15 @@ namespace engine {
 namespace {
 
 // Uploaded copies of engine textures, keyed on the texture's never-reused id. A copy that no
-// frame has drawn for a while is dropped, so textures released by the game do not pile up.
+// frame has drawn for a while, or whose texture is gone, is dropped, so textures released by the
+// game do not pile up.
 constexpr std::uint64_t kIdleFramesBeforeEviction = 600;
 
 // Each copy is made when a quad first needs it: the picture at its own size, and the picture
 // already scaled to the size it is drawn at when not turned or rescaled (its natural size on this
 // surface), which then draws without any scaling.
 struct CachedTexture {
+    WeakHandle<Texture> source;      // reads null once the engine texture is gone
     SDL_Texture* texture = nullptr;  // the picture's own pixels
     SDL_Texture* natural = nullptr;  // scaled once to naturalWidth x naturalHeight
     int naturalWidth = 0;
@@ -94,6 +96,8 @@ struct SdlRenderer::Impl {
         }
         if (texture.pixelWidth() == 0 || texture.pixelHeight() == 0) return nullptr;
         CachedTexture& cached = textures[texture.id()];
+        // The weak anchor is bookkeeping, not part of the picture: watching it changes nothing drawn.
+        cached.source = WeakHandle<Texture>(const_cast<Texture*>(&texture));
         cached.lastFrame = frames;
         cached.opaque = allOpaque(texture.pixels());
         return &cached;
@@ -136,7 +140,8 @@ struct SdlRenderer::Impl {
 
     void evictIdle() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (frames - it->second.lastFrame > kIdleFramesBeforeEviction) {
+            // A copy of a texture that is gone can never be drawn again (ids are not reused).
+            if (!it->second.source || frames - it->second.lastFrame > kIdleFramesBeforeEviction) {
                 destroyCopies(it->second);
                 it = textures.erase(it);
             } else {

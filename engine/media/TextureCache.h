@@ -1,7 +1,10 @@
 // Process-wide cache of textures loaded from the resource folder, keyed by the path as given.
-// Loaded textures stay for the life of the process, so every later set-up finds them cached.
+// It keeps pictures that nobody draws any more only up to a memory budget, dropping the least
+// recently used first; it never drops a texture that someone else holds.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,10 +13,28 @@
 
 namespace engine {
 
+class Image;
 class Texture;
 
+// Eviction policy. A texture is idle when the cache's hold is its only one (no sprite, button,
+// skeleton or deferred-release hold, so a texture is not idle before the end of the frame that
+// made it). Every addImage/addImages call counts as a use of each texture it returns or loads.
+// After a call has put new textures in, and only then, while the pixel bytes of the idle textures
+// exceed the idle budget, the cache drops an idle texture, never one that the same call loaded or
+// used: first the least recently used of those loaded and used one by one, then the least
+// recently used of those named by an addImages call (a preload says the picture is wanted later
+// without being drawn now, which recency alone cannot see). Textures put in with addTexture
+// (made in memory, so they could not be loaded again) are never dropped. Dropping releases the
+// cache's hold at once, so a texture pointer stays valid past the next call of this cache only
+// while someone retains it.
 class TextureCache {
 public:
+    // Just above the game's 70 story pictures (61.5 MiB decoded), which the game scene preloads
+    // at set-up and must find cached during play and in the next game; preloaded textures go
+    // last, so they stay while the budget holds them. Other idle pictures are loaded again when
+    // next wanted. (80 MiB measured 9 MiB more peak memory in a full run, for fewer reloads.)
+    static constexpr std::size_t kDefaultIdleBudgetBytes = std::size_t{64} << 20;
+
     static TextureCache& shared();
 
     // Loads now (synchronously) unless cached. A missing or broken picture gives nullptr and
@@ -21,16 +42,44 @@ public:
     Texture* addImage(const std::string& path);
     // The same as addImage on each path in turn (same textures, load count and log lines; a line
     // about a broken picture may come in another order), with the pictures not yet cached decoded
-    // on worker threads at once. Returns when all of them are in the cache.
+    // on worker threads at once. Returns when all of them are in the cache. One call: none of
+    // the textures it names is dropped to make room for the others.
     void addImages(const std::vector<std::string>& paths);
-    // Puts a texture in the cache under a path (tests, pictures made in memory).
+    // Puts a texture in the cache under a path (tests, pictures made in memory); never dropped
+    // by the budget.
     void addTexture(const std::string& path, Texture* texture);
+    // Drops the cache's hold on the texture under path, if any. Whoever else holds it keeps it
+    // until they let go; a later addImage loads the picture again.
+    void removeTexture(const std::string& path);
+
     bool contains(const std::string& path) const;
+    // The cached texture under path, or nullptr; neither loads nor counts as a use.
+    Texture* cached(const std::string& path) const;
+
+    // Pixel bytes the idle textures may take; applies from the next call that loads.
+    void setIdleBudgetBytes(std::size_t bytes) { m_idleBudgetBytes = bytes; }
+    std::size_t idleBudgetBytes() const { return m_idleBudgetBytes; }
+    // Pixel bytes of the textures that only the cache holds now.
+    std::size_t idleBytes() const;
     int loadCount() const { return m_loadCount; }  // pictures decoded from storage so far
+    // Empties the cache and puts back the default budget and a zero load count.
     void clear();
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> m_textures;
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::uint64_t lastUse = 0;  // the use clock's value at the latest use
+        bool reloadable = true;     // false: made in memory, never dropped
+        bool preloaded = false;     // named by an addImages call since it was loaded: goes last
+    };
+
+    Texture* use(const std::string& path, bool preload);
+    Texture* insertLoaded(const std::string& path, Image& image, bool preload);
+    void dropIdleOverBudget(std::uint64_t callStart);
+
+    std::unordered_map<std::string, Entry> m_textures;
+    std::uint64_t m_useClock = 0;  // counts uses; one tick per texture used, so ties never occur
+    std::size_t m_idleBudgetBytes = kDefaultIdleBudgetBytes;
     int m_loadCount = 0;
 };
 

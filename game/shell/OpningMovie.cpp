@@ -7,6 +7,7 @@
 #include "engine/action/FadeIn.h"
 #include "engine/action/FadeOut.h"
 #include "engine/action/Sequence.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioPlayer.h"
@@ -27,7 +28,11 @@ engine::Scene* OpningMovie::createScene() { return scene_pattern::createScene<Op
 
 OpningMovie* OpningMovie::create() { return scene_pattern::create<OpningMovie>(); }
 
-OpningMovie::~OpningMovie() = default;
+OpningMovie::~OpningMovie() {
+    // The story is shown once: its pictures leave the cache with it. The picture sprite, still
+    // a child here, keeps the last one until the children go.
+    for (int index = 0; index < kPictureCount; ++index) engine::TextureCache::shared().removeTexture(picturePath(index));
+}
 
 bool OpningMovie::init() {
     if (!engine::Layer::init()) return false;

@@ -98,6 +98,21 @@ TEST_F(OpningMovieTest, StoresTheFlagThenFadesToTheTitleOnce) {
     EXPECT_NE(runningLayer<TitleScene>(), nullptr);
 }
 
+TEST_F(OpningMovieTest, ItsPicturesLeaveTheTextureCacheWithTheOpening) {
+    auto cached = [](int picture) {
+        return engine::TextureCache::shared().contains("back/Opening/" + std::to_string(picture) + ".png");
+    };
+    OpningMovie* opening = start();
+    ASSERT_NE(opening, nullptr);
+    runSeconds(40.0);
+    for (int k = 0; k <= 6; ++k) EXPECT_TRUE(cached(k)) << "picture " << k << " goes with the opening, not before";
+    runSeconds(20.0);
+    ASSERT_NE(runningLayer<TitleScene>(), nullptr);
+    ASSERT_FALSE(director().isFading());
+    runFrames(1);
+    for (int k = 0; k < OpningMovie::kPictureCount; ++k) EXPECT_FALSE(cached(k)) << "picture " << k;
+}
+
 TEST_F(OpningMovieTest, MusicOnlyWithSoundOnAndTheStoryCannotBeSkipped) {
     // Sound off as the player left it: the title that follows reads it back from "SOUNDFLG".
     storeSetting("SOUNDFLG", 1);
