@@ -19,9 +19,10 @@ class Texture;
 // Eviction policy. A texture is idle when the cache's hold is its only one (no sprite, button,
 // skeleton or deferred-release hold, so a texture is not idle before the end of the frame that
 // made it). Every addImage/addImages call counts as a use of each texture it returns or loads.
-// After a call has put new textures in, and only then, while the pixel bytes of the idle textures
-// exceed the idle budget, the cache drops an idle texture, never one that the same call loaded or
-// used: first the least recently used of those loaded and used one by one, then the least
+// After a call has put new textures in, and when the director trims between frames (a scene
+// that goes makes its pictures idle without loading anything), while the pixel bytes of the idle
+// textures exceed the idle budget, the cache drops an idle texture, never one that the same call
+// loaded or used: first the least recently used of those loaded and used one by one, then the least
 // recently used of those named by an addImages call (a preload says the picture is wanted later
 // without being drawn now, which recency alone cannot see). Textures put in with addTexture
 // (made in memory, so they could not be loaded again) are never dropped. Dropping releases the
@@ -51,6 +52,10 @@ public:
     // Drops the cache's hold on the texture under path, if any. Whoever else holds it keeps it
     // until they let go; a later addImage loads the picture again.
     void removeTexture(const std::string& path);
+
+    // Drops idle textures over the budget as a loading call does, with no call's textures to
+    // spare; the director calls it every 30 frames, after the frame's releases.
+    void trimToBudget() { dropIdleOverBudget(m_useClock + 1); }
 
     bool contains(const std::string& path) const;
     // The cached texture under path, or nullptr; neither loads nor counts as a use.

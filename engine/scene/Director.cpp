@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -190,6 +191,8 @@ void Director::stepFrame() {
     draw();
     m_phase = Phase::Release;
     drainDeferredReleases();
+    // Pictures of a scene that went are idle now; the texture cache keeps them within its budget.
+    if (m_frameIndex % 30 == 0) TextureCache::shared().trimToBudget();
     m_phase = Phase::Idle;
 }
 

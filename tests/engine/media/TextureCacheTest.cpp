@@ -121,6 +121,14 @@ TEST_F(TextureCacheTest, BudgetDropsTheLeastRecentlyUsedIdleTexturesOnly) {
 
     // The dropped pictures were loaded again when asked for: a, b, c, d, held, and b again.
     EXPECT_EQ(cache.loadCount(), 6);
+
+    // Pictures that become idle without any load after them wait for the trim between frames.
+    cache.setIdleBudgetBytes(kPictureBytes);
+    EXPECT_EQ(cache.idleBytes(), 3 * kPictureBytes);
+    cache.trimToBudget();
+    EXPECT_EQ(cache.idleBytes(), kPictureBytes);
+    EXPECT_TRUE(cache.contains(b)) << "the most recently used stays";
+    EXPECT_TRUE(cache.contains("made-in-memory"));
 }
 
 TEST_F(TextureCacheTest, OneCallKeepsEveryTextureItNamesWhateverTheBudget) {
