@@ -30,11 +30,12 @@ class Texture;
 // while someone retains it.
 class TextureCache {
 public:
-    // Just above the game's 70 story pictures (61.5 MiB decoded), which the game scene preloads
-    // at set-up and must find cached during play and in the next game; preloaded textures go
-    // last, so they stay while the budget holds them. Other idle pictures are loaded again when
-    // next wanted. (80 MiB measured 9 MiB more peak memory in a full run, for fewer reloads.)
-    static constexpr std::size_t kDefaultIdleBudgetBytes = std::size_t{64} << 20;
+    // The game's 70 story pictures (61.5 MiB decoded), which the game scene preloads at set-up
+    // and must find cached during play and in the next game, plus room for the title's and the
+    // result screen's pictures between games; preloaded textures go last. Measured in a full
+    // run: 64 MiB made every scene change decode its pictures again (the scripted run four times
+    // slower), 80 MiB cost 12 MiB more peak memory than this.
+    static constexpr std::size_t kDefaultIdleBudgetBytes = std::size_t{72} << 20;
 
     static TextureCache& shared();
 
