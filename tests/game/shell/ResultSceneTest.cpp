@@ -30,14 +30,9 @@ struct ResultButtons {
 
 ResultButtons buttonsOf(const ResultScene& result) {
     std::vector<engine::ImageButton*> found;
-    for (const auto& child : result.children()) {
-        auto* menu = dynamic_cast<engine::Menu*>(child.get());
-        if (menu == nullptr || menu->zOrder() != 4)
-            continue;
-        for (const auto& item : menu->children())
-            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
-                found.push_back(button);
-    }
+    for (const MenuButton& b : menuButtons(result))
+        if (b.menuZOrder == 4)
+            found.push_back(b.button);
     EXPECT_EQ(found.size(), 3u);
     if (found.size() != 3u)
         return {};

@@ -1,5 +1,9 @@
 #include "tests/game/shell/TitleResultFixture.h"
 
+#include "engine/scene/ImageButton.h"
+
+#include "engine/scene/Menu.h"
+
 #include <chrono>
 #include <thread>
 
@@ -105,6 +109,19 @@ void TitleResultTest::waitForQueuedCompletion() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+std::vector<MenuButton> menuButtons(const engine::Node& screen) {
+    std::vector<MenuButton> found;
+    for (const auto& child : screen.children()) {
+        auto* menu = dynamic_cast<engine::Menu*>(child.get());
+        if (menu == nullptr)
+            continue;
+        for (const auto& item : menu->children())
+            if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
+                found.push_back({button, menu->zOrder()});
+    }
+    return found;
 }
 
 void TitleResultTest::tapNode(const engine::Node* node) {

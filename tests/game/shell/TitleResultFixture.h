@@ -15,8 +15,19 @@
 #include "tests/support/HeadlessTest.h"
 #include "tests/support/PromoServer.h"
 
+namespace engine {
+class ImageButton;
+}
+
 class ResultScene;
 class TitleScene;
+
+// The image buttons of a screen's menus in the order they were added, with each menu's z order.
+struct MenuButton {
+    engine::ImageButton* button;
+    int menuZOrder;
+};
+std::vector<MenuButton> menuButtons(const engine::Node& screen);
 
 class TitleResultTest : public testsupport::HeadlessTest {
 protected:

@@ -30,13 +30,9 @@ struct TitleButtons {
 
 TitleButtons buttonsOf(const TitleScene& title) {
     std::vector<engine::ImageButton*> found;
-    for (const auto& child : title.children()) {
-        if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) {
-            EXPECT_EQ(menu->zOrder(), 3);
-            for (const auto& item : menu->children())
-                if (auto* button = dynamic_cast<engine::ImageButton*>(item.get()))
-                    found.push_back(button);
-        }
+    for (const MenuButton& b : menuButtons(title)) {
+        EXPECT_EQ(b.menuZOrder, 3);
+        found.push_back(b.button);
     }
     EXPECT_EQ(found.size(), 3u);
     if (found.size() != 3u)
