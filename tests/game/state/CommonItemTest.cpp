@@ -138,30 +138,8 @@ TEST(CommonItemStoreAddresses, AreOriginPathPackageAndUndecodedSuffix) {
     }
 }
 
-TEST(CommonItemMakeHurdle, StageOutsideTheTableChangesNothing) {
-    TableGuard guard;
-    CommonItem* item = CommonItem::sharedCommonItem();
-    std::vector<std::int32_t> before(&item->m_hurdleTable[0][0][0][0],
-                                     &item->m_hurdleTable[0][0][0][0] + 40320);
-    std::int32_t ones[kHurdleRowCount][kHurdleColumnCount];
-    for (auto& row : ones) {
-        for (std::int32_t& cell : row) {
-            cell = 1;
-        }
-    }
-    const std::int32_t* rows[kHurdleRowCount];
-    for (int r = 0; r < kHurdleRowCount; ++r) {
-        rows[r] = ones[r];
-    }
-    for (int stage : {7, -1, 100, INT_MIN}) {
-        SCOPED_TRACE(testing::Message() << "stage " << stage);
-        CommonItem::makeHurdle(rows, 0, stage);
-        CommonItem::makeHurdle(rows, 19, stage);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), &item->m_hurdleTable[0][0][0][0]));
-    }
-}
-
-TEST(CommonItemMakeHurdle, SectionOutsideTheTableChangesNothing) {
+// A grid outside the table (an unknown stage, or a section past either end) changes no cell.
+TEST(CommonItemMakeHurdle, GridsOutsideTheTableChangeNothing) {
     TableGuard guard;
     CommonItem* item = CommonItem::sharedCommonItem();
     const std::vector<std::int32_t> before(&item->m_hurdleTable[0][0][0][0],
@@ -176,9 +154,16 @@ TEST(CommonItemMakeHurdle, SectionOutsideTheTableChangesNothing) {
     for (int r = 0; r < kHurdleRowCount; ++r) {
         rows[r] = ones[r];
     }
-    for (int section : {20, -1}) {
-        CommonItem::makeHurdle(rows, section, 3);
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), &item->m_hurdleTable[0][0][0][0])) << section;
+    struct Case {
+        int stage;
+        int section;
+    };
+    const Case cases[] = {{7, 0}, {7, 19}, {-1, 0}, {-1, 19}, {100, 0}, {100, 19}, {INT_MIN, 0}, {INT_MIN, 19},
+                          {3, 20}, {3, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " section " << c.section);
+        CommonItem::makeHurdle(rows, c.section, c.stage);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), &item->m_hurdleTable[0][0][0][0]));
     }
 }
 
