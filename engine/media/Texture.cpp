@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 std::atomic<std::uint64_t> g_nextTextureId{1};
+std::atomic<std::size_t> g_liveBytes{0};
 float g_contentScale = 1.0f;
 
 }  // namespace
@@ -16,7 +17,13 @@ float contentScaleFactor() { return g_contentScale; }
 void setContentScaleFactor(float scale) { g_contentScale = scale > 0.0f ? scale : 1.0f; }
 
 Texture::Texture(int w, int h, std::vector<std::uint8_t> rgba)
-    : m_pixelWidth(w), m_pixelHeight(h), m_pixels(std::move(rgba)), m_id(g_nextTextureId++) {}
+    : m_pixelWidth(w), m_pixelHeight(h), m_pixels(std::move(rgba)), m_id(g_nextTextureId++) {
+    g_liveBytes += m_pixels.size();
+}
+
+Texture::~Texture() { g_liveBytes -= m_pixels.size(); }
+
+std::size_t Texture::liveBytes() { return g_liveBytes; }
 
 Texture* Texture::createWithImage(const Image& image) {
     if (image.empty()) return nullptr;

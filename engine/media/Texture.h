@@ -2,6 +2,7 @@
 // scale). Renderers upload it lazily and key their copies on the texture's id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     // Unique for the life of the process, never reused.
     std::uint64_t id() const { return m_id; }
+
+    // Pixel bytes of all textures alive now (memory figures of the benchmarks).
+    static std::size_t liveBytes();
+
+    ~Texture() override;
 
 private:
     Texture(int w, int h, std::vector<std::uint8_t> rgba);

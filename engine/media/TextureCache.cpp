@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <unordered_set>
 
@@ -16,16 +17,32 @@ namespace engine {
 
 namespace {
 
-// Hands freed picture memory back to the system. glibc keeps freed blocks below its adaptive
-// mapping threshold (which grows to the size of the pictures freed) and the worker threads'
-// heaps for reuse, so without this a dropped picture would stay resident.
+// Pictures are large blocks that come and go with scenes. glibc serves blocks below its mapping
+// threshold from its heaps, and that threshold grows to the size of the largest mapped block freed
+// (a picture), so without a fixed threshold dropped pictures would stay resident as free heap,
+// scattered over the worker threads' heaps. Fixed at 128 KiB, every picture of more than 180 x
+// 180 pixels (and every renderer copy of one) lives in a mapping of its own that goes back to the
+// system the moment it is freed.
+void keepLargeBlocksInTheirOwnMappings() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+// Hands freed memory held in the heaps back to the system (small pictures, decoders' buffers).
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
 
+// An addImages call applies the budget after each of so many new textures, so that a large
+// preload replaces idle pictures as it goes rather than adding to all of them first.
+constexpr std::size_t kPicturesPerTrim = 8;
+
 }  // namespace
+
+TextureCache::TextureCache() { keepLargeBlocksInTheirOwnMappings(); }
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -75,32 +92,65 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     }
     if (missing.empty()) return;
     // Images are made (and handed to the release pool) here, on the calling thread; the workers
-    // only fill them. Textures are made afterwards in the order given, so ids follow that order.
+    // only fill them. The calling thread decodes too and, between its pictures, turns the ones
+    // decoded so far into textures in the order given (so ids follow that order), applying the
+    // budget as they come in.
+    const std::size_t count = missing.size();
     std::vector<RefPtr<Image>> images;
-    images.reserve(missing.size());
-    for (std::size_t i = 0; i < missing.size(); ++i) images.emplace_back(Image::create());
-    std::vector<char> loaded(missing.size(), 0);
+    images.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) images.emplace_back(Image::create());
+    std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[count]);  // 0 pending, 1 loaded, -1 failed
+    for (std::size_t i = 0; i < count; ++i) state[i].store(0, std::memory_order_relaxed);
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < missing.size(); i = next++) loaded[i] = images[i]->initWithImageFile(missing[i]) ? 1 : 0;
+    auto decodeOne = [&]() -> bool {
+        const std::size_t i = next++;
+        if (i >= count) return false;
+        state[i].store(images[i]->initWithImageFile(missing[i]) ? 1 : -1, std::memory_order_release);
+        return true;
     };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workerCount = std::min<std::size_t>({cores, missing.size(), 8}) - 1;
-    std::vector<std::thread> workers;
-    workers.reserve(workerCount);
-    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
 
     std::unordered_set<std::string> failed;
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (loaded[i]) {
-            insertLoaded(missing[i], *images[i], true);
-        } else {
-            failed.insert(missing[i]);  // the image logged the path
+    // New textures are held by the release pool until the frame ends, so they are not idle yet;
+    // they will be, and count as such when the budget is applied during the call.
+    std::size_t preloadedBytes = 0;
+    std::size_t inserted = 0;
+    std::size_t sinceTrim = 0;
+    auto insertDecoded = [&](bool wait) {
+        while (inserted < count) {
+            int result = state[inserted].load(std::memory_order_acquire);
+            if (result == 0 && !wait) return;
+            while (result == 0) {
+                std::this_thread::yield();
+                result = state[inserted].load(std::memory_order_acquire);
+            }
+            if (result == 1) {
+                preloadedBytes += insertLoaded(missing[inserted], *images[inserted], true)->pixels().size();
+            } else {
+                failed.insert(missing[inserted]);  // the image logged the path
+            }
+            images[inserted].reset();
+            ++inserted;
+            if (++sinceTrim == kPicturesPerTrim) {
+                sinceTrim = 0;
+                dropIdleOverBudget(callStart, preloadedBytes);
+            }
         }
-        images[i].reset();
+    };
+
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workerCount = std::min<std::size_t>({cores, count, 8}) - 1;
+    std::vector<std::thread> workers;
+    workers.reserve(workerCount);
+    for (std::size_t i = 0; i < workerCount; ++i) {
+        workers.emplace_back([&] {
+            while (decodeOne()) {
+            }
+        });
     }
+    while (decodeOne()) insertDecoded(false);
+    insertDecoded(true);
+    for (std::thread& worker : workers) worker.join();
+
     // addImage tries a failed picture again at each call: so does a path named again here.
     if (!failed.empty()) {
         std::unordered_set<std::string> tried;
@@ -111,11 +161,11 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
             if (image->initWithImageFile(path)) insertLoaded(path, *image, true);
         }
     }
-    dropIdleOverBudget(callStart);
+    dropIdleOverBudget(callStart, preloadedBytes);
 }
 
-void TextureCache::dropIdleOverBudget(std::uint64_t callStart) {
-    std::size_t idle = 0;
+void TextureCache::dropIdleOverBudget(std::uint64_t callStart, std::size_t comingBytes) {
+    std::size_t idle = comingBytes;
     struct Candidate {
         bool preloaded;
         std::uint64_t lastUse;
@@ -155,6 +205,19 @@ void TextureCache::removeTexture(const std::string& path) {
     const bool freed = it->second.texture->getReferenceCount() == 1;
     m_textures.erase(it);
     if (freed) returnFreedMemory();
+}
+
+void TextureCache::removeUnusedTextures() {
+    bool dropped = false;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.reloadable && it->second.texture->getReferenceCount() == 1) {
+            it = m_textures.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    if (dropped) returnFreedMemory();
 }
 
 bool TextureCache::contains(const std::string& path) const { return m_textures.count(path) != 0; }

@@ -31,10 +31,11 @@ class Texture;
 class TextureCache {
 public:
     // The game's 70 story pictures (61.5 MiB decoded), which the game scene preloads at set-up
-    // and must find cached during play and in the next game, plus room for the title's and the
-    // result screen's pictures between games; preloaded textures go last. Measured in a full
-    // run: 64 MiB made every scene change decode its pictures again (the scripted run four times
-    // slower), 80 MiB cost 12 MiB more peak memory than this.
+    // and must find cached during play and in the next game from the result screen (the ending
+    // lets them go), plus room for the title's and the result screen's pictures between games;
+    // preloaded textures go last. Measured in a full run: 64 MiB made every scene change decode
+    // its pictures again (the scripted run four times slower), 80 MiB cost 12 MiB more peak
+    // memory than this.
     static constexpr std::size_t kDefaultIdleBudgetBytes = std::size_t{72} << 20;
 
     static TextureCache& shared();
@@ -44,8 +45,9 @@ public:
     Texture* addImage(const std::string& path);
     // The same as addImage on each path in turn (same textures, load count and log lines; a line
     // about a broken picture may come in another order), with the pictures not yet cached decoded
-    // on worker threads at once. Returns when all of them are in the cache. One call: none of
-    // the textures it names is dropped to make room for the others.
+    // on worker threads, a few at a time. Returns when all of them are in the cache. One call:
+    // none of the textures it names is dropped to make room for the others, but idle textures
+    // of earlier calls may go as soon as the first of them are in.
     void addImages(const std::vector<std::string>& paths);
     // Puts a texture in the cache under a path (tests, pictures made in memory); never dropped
     // by the budget.
@@ -53,6 +55,10 @@ public:
     // Drops the cache's hold on the texture under path, if any. Whoever else holds it keeps it
     // until they let go; a later addImage loads the picture again.
     void removeTexture(const std::string& path);
+
+    // Drops every idle texture that can be loaded again, whatever the budget: a scene that needs
+    // none of the pictures kept for later (and much memory of its own) calls it at its set-up.
+    void removeUnusedTextures();
 
     // Drops idle textures over the budget as a loading call does, with no call's textures to
     // spare; the director calls it every 30 frames, after the frame's releases.
@@ -72,6 +78,8 @@ public:
     void clear();
 
 private:
+    TextureCache();
+
     struct Entry {
         RefPtr<Texture> texture;
         std::uint64_t lastUse = 0;  // the use clock's value at the latest use
@@ -81,7 +89,8 @@ private:
 
     Texture* use(const std::string& path, bool preload);
     Texture* insertLoaded(const std::string& path, Image& image, bool preload);
-    void dropIdleOverBudget(std::uint64_t callStart);
+    // comingBytes: pixel bytes of this call's textures that are not idle yet but will be.
+    void dropIdleOverBudget(std::uint64_t callStart, std::size_t comingBytes = 0);
 
     std::unordered_map<std::string, Entry> m_textures;
     std::uint64_t m_useClock = 0;  // counts uses; one tick per texture used, so ties never occur

@@ -5,6 +5,7 @@
 #include "engine/action/FadeIn.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/media/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -50,6 +51,9 @@ bool EndMovie::init() {
     const float W = m_visibleSize.width;
     const float H = m_visibleSize.height;
     m_isScrollDone = false;
+    // The game's story pictures stay cached for the next game, but none is drawn here and the
+    // ending's text is a large picture: they are loaded again at the next game's set-up.
+    engine::TextureCache::shared().removeUnusedTextures();
 
     auto* background = engine::Sprite::create("back/Clear.png");
     background->setPosition(W / 2, H / 2);

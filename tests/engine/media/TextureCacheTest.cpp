@@ -162,6 +162,33 @@ TEST_F(TextureCacheTest, OneCallKeepsEveryTextureItNamesWhateverTheBudget) {
     EXPECT_FALSE(cache.contains(d));
 }
 
+TEST_F(TextureCacheTest, ALargePreloadMakesRoomForItselfWhileItLoads) {
+    std::vector<std::string> story;
+    for (int i = 0; i < 40; ++i) {
+        story.push_back(path("story" + std::to_string(i) + ".png"));
+        makePicture(story.back(), kSide, kSide);
+    }
+    for (const char* name : {"old", "older"}) makePicture(path(std::string(name) + ".png"), kSide, kSide);
+    TextureCache& cache = TextureCache::shared();
+    for (const std::size_t budgetPictures : {std::size_t{42}, std::size_t{20}}) {
+        SCOPED_TRACE(budgetPictures);
+        cache.clear();
+        cache.addImage(path("older.png"));
+        cache.addImage(path("old.png"));
+        endFrame();
+        cache.setIdleBudgetBytes(budgetPictures * kPictureBytes);
+        // The new textures are not idle before the frame ends, yet the idle ones they will join
+        // make way during the call when all of them would not fit.
+        cache.addImages(story);
+        const bool fits = budgetPictures >= 42;
+        EXPECT_EQ(cache.contains(path("older.png")), fits);
+        EXPECT_EQ(cache.contains(path("old.png")), fits);
+        EXPECT_TRUE(std::all_of(story.begin(), story.end(), [&](const std::string& p) { return cache.contains(p); }));
+        EXPECT_EQ(cache.loadCount(), 42);
+        endFrame();
+    }
+}
+
 TEST_F(TextureCacheTest, PreloadedTexturesGoAfterTheOnesLoadedOneByOne) {
     for (const char* name : {"story1", "story2", "screen1", "screen2", "screen3"}) makePicture(path(std::string(name) + ".png"), kSide, kSide);
     TextureCache& cache = TextureCache::shared();
@@ -211,6 +238,28 @@ TEST_F(TextureCacheTest, RemovedTextureStaysWithItsHoldersAndIsLoadedAgainLater)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, shown.get());
     EXPECT_EQ(cache.loadCount(), 2);
+}
+
+TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsTheHeldAndTheMadeInMemory) {
+    for (const char* name : {"held", "idle", "preloaded"}) makePicture(path(std::string(name) + ".png"), kSide, kSide);
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture> held(cache.addImage(path("held.png")));
+    cache.addImage(path("idle.png"));
+    cache.addImages({path("preloaded.png")});
+    RefPtr<Texture> made(Texture::createWithPixels(kSide, kSide, std::vector<std::uint8_t>(kPictureBytes, 1)));
+    cache.addTexture("made", made.get());
+    made.reset();
+    endFrame();
+    ASSERT_EQ(cache.idleBytes(), 2 * kPictureBytes) << "idle.png and preloaded.png";
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.cached(path("held.png")), held.get());
+    EXPECT_FALSE(cache.contains(path("idle.png")));
+    EXPECT_FALSE(cache.contains(path("preloaded.png")));
+    EXPECT_TRUE(cache.contains("made")) << "it could not be loaded again";
+    EXPECT_EQ(cache.idleBytes(), 0u);
+    EXPECT_NE(cache.addImage(path("preloaded.png")), nullptr);
+    EXPECT_EQ(cache.loadCount(), 4);
 }
 
 TEST_F(TextureCacheTest, LookingWithoutUsingNeitherLoadsNorRefreshes) {
