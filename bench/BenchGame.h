@@ -23,6 +23,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "game/play/GameScene.h"
+#include "game/shell/EndMovie.h"
+#include "game/shell/LogoScene.h"
+#include "game/shell/OpningMovie.h"
 #include "game/shell/ResultScene.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
@@ -100,6 +103,18 @@ T* layerOf(engine::Scene* scene) {
 template <class T>
 T* runningLayer() {
     return layerOf<T>(engine::Director::shared().runningScene());
+}
+
+// A short name of the scene running now, for trace lines.
+inline const char* runningSceneName() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (layerOf<GameScene>(scene)) return "game";
+    if (layerOf<TitleScene>(scene)) return "title";
+    if (layerOf<ResultScene>(scene)) return "result";
+    if (layerOf<EndMovie>(scene)) return "ending";
+    if (layerOf<OpningMovie>(scene)) return "story";
+    if (layerOf<LogoScene>(scene)) return "logo";
+    return "-";
 }
 
 // The enabled, visible button under node drawn with the picture at path, or null.

@@ -2,6 +2,9 @@
 // drawing (frames per second of this machine), and the peak resident memory of a full headless
 // run, measured in a fresh process (--full-run-child) that draws off-screen as the desktop
 // program's headless mode does.
+#include <malloc.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -67,6 +70,21 @@ int fullRunChild() {
         bench::childLine((std::string(name) + "_peak_MiB").c_str(), static_cast<double>(testsupport::peakResidentKb()) / 1024.0);
         bench::childLine((std::string(name) + "_cached_pictures_MiB").c_str(), bench::cachedPictureMiB(resources));
     };
+    // With BENCH_TRACE set, a line every second on standard error: where the memory is.
+    const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+    std::uint64_t traced = 0;
+    auto traceLine = [&] {
+        if (!trace || renderer->framesDrawn() < traced + 60) return;
+        traced = renderer->framesDrawn();
+        const struct mallinfo2 heap = mallinfo2();
+        std::fprintf(stderr, "trace heap used %6.1f free %6.1f mapped %6.1f\n", heap.uordblks / 1048576.0, heap.fordblks / 1048576.0, heap.hblkhd / 1048576.0);
+        std::fprintf(stderr, "trace frame %6llu %-6s rss %6.1f peak %6.1f textures %6.1f cached %6.1f copies %6.1f\n",
+                     static_cast<unsigned long long>(traced), bench::runningSceneName(),
+                     static_cast<double>(testsupport::residentKb()) / 1024.0,
+                     static_cast<double>(testsupport::peakResidentKb()) / 1024.0,
+                     static_cast<double>(engine::Texture::liveBytes()) / 1048576.0, bench::cachedPictureMiB(resources),
+                     static_cast<double>(renderer->copyBytes()) / 1048576.0);
+    };
     bench::ScriptedPlayer climber(*host, true);
     int frames = 0;
     bool sawTitle = false;
@@ -75,6 +93,7 @@ int fullRunChild() {
     // Up to an hour of frames for the climb; it ends once the first game has gone.
     for (; frames < 60 * 60 * 60 && (climber.games() == 0 || bench::runningLayer<GameScene>() != nullptr); ++frames) {
         climber.step();
+        traceLine();
         if (!sawTitle && bench::runningLayer<TitleScene>() != nullptr && !engine::Director::shared().isFading()) {
             sawTitle = true;
             checkpoint("title");
@@ -91,10 +110,16 @@ int fullRunChild() {
     }
     bench::childLine("climb_frames", frames);
     bench::childLine("clears", climber.clears());
-    for (int frame = 0; frame < 60 * 60 && bench::runningLayer<TitleScene>() == nullptr; ++frame) climber.step();
+    for (int frame = 0; frame < 60 * 60 && bench::runningLayer<TitleScene>() == nullptr; ++frame) {
+        climber.step();
+        traceLine();
+    }
     checkpoint("title_after_ending");
     bench::ScriptedPlayer player(*host, false);
-    for (int frame = 0; frame < 3 * 60 * 60; ++frame) player.step();
+    for (int frame = 0; frame < 3 * 60 * 60; ++frame) {
+        player.step();
+        traceLine();
+    }
     checkpoint("end");
     bench::childLine("games_after", player.games());
     bench::childLine("frames_drawn", static_cast<double>(renderer->framesDrawn()));

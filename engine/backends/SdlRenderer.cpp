@@ -260,6 +260,21 @@ void SdlRenderer::drawFrame(const DrawList& frame) { m_impl->draw(frame); }
 
 std::uint64_t SdlRenderer::framesDrawn() const { return m_impl->frames; }
 
+std::size_t SdlRenderer::copyBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : m_impl->textures) {
+        const CachedTexture& cached = entry.second;
+        for (SDL_Texture* copy : {cached.texture, cached.natural}) {
+            int width = 0;
+            int height = 0;
+            if (copy && SDL_QueryTexture(copy, nullptr, nullptr, &width, &height) == 0) {
+                bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+            }
+        }
+    }
+    return bytes;
+}
+
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
     SDL_Surface* surface = m_impl->surface;
     if (!surface || m_impl->frames == 0) return false;

@@ -3,6 +3,7 @@
 // so a screenshot shows exactly what the window shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] bool saveScreenshot(const std::string& path) const;
     // Frames drawn so far.
     std::uint64_t framesDrawn() const;
+    // Pixel bytes of the uploaded copies of textures that the renderer holds now.
+    std::size_t copyBytes() const;
 
 private:
     struct Impl;
