@@ -22,10 +22,12 @@ HurdleGrid courseGrid(int stage, int section) {
 }
 
 void buildCourse() {
+    const PackedStage* const stages[kStageCount] = {&stage0Rows(), &stage1Rows(), &stage2Rows(), &stage3Rows(),
+                                                    &stage4Rows(), &stage5Rows(), &stage6Rows()};
     int stage = 0;
     for (;;) {
         for (int section = kSectionCount - 1; section >= 0; --section) {
-            storeGrid(courseGrid(stage, section), section, stage);
+            storeGrid((*stages[stage])[section], section, stage);
         }
         if (stage == kStageCount - 1) {
             break;

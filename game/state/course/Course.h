@@ -14,6 +14,15 @@ HurdleGrid stage4Grid(int section);
 HurdleGrid stage5Grid(int section);
 HurdleGrid stage6Grid(int section);
 
+// The same grids, packed when the program is built.
+const PackedStage& stage0Rows();
+const PackedStage& stage1Rows();
+const PackedStage& stage2Rows();
+const PackedStage& stage3Rows();
+const PackedStage& stage4Rows();
+const PackedStage& stage5Rows();
+const PackedStage& stage6Rows();
+
 // The grid of (stage, section) as its stage writes it down, before it enters the table.
 HurdleGrid courseGrid(int stage, int section);
 

@@ -4,7 +4,9 @@
 
 namespace course {
 
-HurdleGrid stage0Grid(int section) {
+namespace {
+
+constexpr HurdleGrid written(int section) {
     HurdleGrid g;
     switch (section) {
     case 1:  // four edge bars around a post
@@ -86,6 +88,15 @@ HurdleGrid stage0Grid(int section) {
         break;
     }
     return g;
+}
+
+}  // namespace
+
+HurdleGrid stage0Grid(int section) { return written(section); }
+
+const PackedStage& stage0Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

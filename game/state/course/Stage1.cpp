@@ -5,7 +5,9 @@
 
 namespace course {
 
-HurdleGrid stage1Grid(int section) {
+namespace {
+
+constexpr HurdleGrid written(int section) {
     HurdleGrid g;
     switch (section) {
     case 1:
@@ -141,6 +143,15 @@ HurdleGrid stage1Grid(int section) {
         break;
     }
     return g;
+}
+
+}  // namespace
+
+HurdleGrid stage1Grid(int section) { return written(section); }
+
+const PackedStage& stage1Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

@@ -8,7 +8,7 @@ namespace course {
 
 namespace {
 
-HurdleGrid clusters(std::initializer_list<Cell> centres) {
+constexpr HurdleGrid clusters(std::initializer_list<Cell> centres) {
     HurdleGrid g;
     for (Cell centre : centres) {
         g.plus(centre.row, centre.column);
@@ -16,9 +16,7 @@ HurdleGrid clusters(std::initializer_list<Cell> centres) {
     return g;
 }
 
-}  // namespace
-
-HurdleGrid stage2Grid(int section) {
+constexpr HurdleGrid written(int section) {
     switch (section) {
     case 1: return clusters({{3, 1}, {7, 6}, {13, 10}, {15, 1}, {22, 7}});
     case 2: return clusters({{3, 2}, {8, 10}, {12, 3}, {18, 8}, {20, 1}});
@@ -37,6 +35,15 @@ HurdleGrid stage2Grid(int section) {
     case 19: return clusters({{5, 3}, {5, 8}, {17, 1}, {17, 10}});
     default: return HurdleGrid{};  // sections 0, 4, 8, 12 and 16 are empty
     }
+}
+
+}  // namespace
+
+HurdleGrid stage2Grid(int section) { return written(section); }
+
+const PackedStage& stage2Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

@@ -8,18 +8,16 @@ namespace course {
 namespace {
 
 // Six cells rising to the right from a foot beside the left wall: columns 1 to 6.
-void leftDiagonal(HurdleGrid& g, int footRow) {
+constexpr void leftDiagonal(HurdleGrid& g, int footRow) {
     g.diagonal({footRow, 1}, {footRow + 5, 6});
 }
 
 // Six cells rising to the left from a foot beside the right wall: columns 10 to 5.
-void rightDiagonal(HurdleGrid& g, int footRow) {
+constexpr void rightDiagonal(HurdleGrid& g, int footRow) {
     g.diagonal({footRow, 10}, {footRow + 5, 5});
 }
 
-}  // namespace
-
-HurdleGrid stage3Grid(int section) {
+constexpr HurdleGrid written(int section) {
     HurdleGrid g;
     if (section % 4 == 0) {
         return g;  // sections 0, 4, 8, 12 and 16 are empty, walls included
@@ -58,6 +56,15 @@ HurdleGrid stage3Grid(int section) {
     default: break;
     }
     return g;
+}
+
+}  // namespace
+
+HurdleGrid stage3Grid(int section) { return written(section); }
+
+const PackedStage& stage3Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

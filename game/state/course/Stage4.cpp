@@ -8,7 +8,7 @@ namespace course {
 
 namespace {
 
-HurdleGrid walledClusters(std::initializer_list<Cell> centres) {
+constexpr HurdleGrid walledClusters(std::initializer_list<Cell> centres) {
     HurdleGrid g;
     g.walls();
     for (Cell centre : centres) {
@@ -17,7 +17,7 @@ HurdleGrid walledClusters(std::initializer_list<Cell> centres) {
     return g;
 }
 
-HurdleGrid walledSingles(std::initializer_list<Cell> flames) {
+constexpr HurdleGrid walledSingles(std::initializer_list<Cell> flames) {
     HurdleGrid g;
     g.walls();
     for (Cell flame : flames) {
@@ -26,9 +26,7 @@ HurdleGrid walledSingles(std::initializer_list<Cell> flames) {
     return g;
 }
 
-}  // namespace
-
-HurdleGrid stage4Grid(int section) {
+constexpr HurdleGrid written(int section) {
     switch (section) {
     case 1: return walledClusters({{2, 3}, {11, 8}, {20, 4}});
     case 2: return walledClusters({{7, 7}, {16, 2}, {22, 8}});
@@ -59,6 +57,15 @@ HurdleGrid stage4Grid(int section) {
                               {18, 5}, {20, 8}, {22, 2}});
     default: return HurdleGrid{};  // sections 0, 4, 8, 12 and 16 are empty
     }
+}
+
+}  // namespace
+
+HurdleGrid stage4Grid(int section) { return written(section); }
+
+const PackedStage& stage4Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

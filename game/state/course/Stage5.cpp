@@ -6,7 +6,7 @@ namespace course {
 
 namespace {
 
-HurdleGrid ribbedLanes() {
+constexpr HurdleGrid ribbedLanes() {
     return HurdleGrid::drawn({
         "XX........XX",  // row 23
         "X..........X",
@@ -35,13 +35,20 @@ HurdleGrid ribbedLanes() {
     });
 }
 
-}  // namespace
-
-HurdleGrid stage5Grid(int section) {
+constexpr HurdleGrid written(int section) {
     if (section % 4 == 0) {
         return HurdleGrid{};  // sections 0, 4, 8, 12 and 16 are empty
     }
     return ribbedLanes();
+}
+
+}  // namespace
+
+HurdleGrid stage5Grid(int section) { return written(section); }
+
+const PackedStage& stage5Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course

@@ -9,34 +9,32 @@ namespace {
 
 // A short diagonal given by its box, rising to the right: the lowest flame in the box's left
 // column.
-void risingRight(HurdleGrid& g, int fromRow, int toRow, int fromColumn, int toColumn) {
+constexpr void risingRight(HurdleGrid& g, int fromRow, int toRow, int fromColumn, int toColumn) {
     g.diagonal({fromRow, fromColumn}, {toRow, toColumn});
 }
 
 // A short diagonal given by its box, rising to the left: the lowest flame in the box's right
 // column.
-void risingLeft(HurdleGrid& g, int fromRow, int toRow, int fromColumn, int toColumn) {
+constexpr void risingLeft(HurdleGrid& g, int fromRow, int toRow, int fromColumn, int toColumn) {
     g.diagonal({fromRow, toColumn}, {toRow, fromColumn});
 }
 
 // Two rows by three columns: the outer columns on the upper row, the middle one below.
-void vee(HurdleGrid& g, int lowerRow, int fromColumn) {
+constexpr void vee(HurdleGrid& g, int lowerRow, int fromColumn) {
     g.cell(lowerRow, fromColumn + 1).cell(lowerRow + 1, fromColumn).cell(lowerRow + 1, fromColumn + 2);
 }
 
 // Two rows by four columns: first and third column on the lower row, second and fourth above.
-void zigzag(HurdleGrid& g, int lowerRow, int fromColumn) {
+constexpr void zigzag(HurdleGrid& g, int lowerRow, int fromColumn) {
     g.cell(lowerRow, fromColumn).cell(lowerRow + 1, fromColumn + 1).cell(lowerRow, fromColumn + 2)
         .cell(lowerRow + 1, fromColumn + 3);
 }
 
 // Bars stand on rib rows: the rib is their outer flame, so each adds five cells to the frame.
-void leftBar(HurdleGrid& g, int row) { g.row(row, 2, 6); }   // columns 1 to 6
-void rightBar(HurdleGrid& g, int row) { g.row(row, 5, 9); }  // columns 5 to 10
+constexpr void leftBar(HurdleGrid& g, int row) { g.row(row, 2, 6); }   // columns 1 to 6
+constexpr void rightBar(HurdleGrid& g, int row) { g.row(row, 5, 9); }  // columns 5 to 10
 
-}  // namespace
-
-HurdleGrid stage6Grid(int section) {
+constexpr HurdleGrid written(int section) {
     HurdleGrid g;
     if (section % 4 == 0 || section == 19) {
         return g;  // sections 0, 4, 8, 12 and 16 and the goal section 19 are empty
@@ -79,6 +77,15 @@ HurdleGrid stage6Grid(int section) {
     default: break;
     }
     return g;
+}
+
+}  // namespace
+
+HurdleGrid stage6Grid(int section) { return written(section); }
+
+const PackedStage& stage6Rows() {
+    static constexpr PackedStage kPacked = packStage(written);
+    return kPacked;
 }
 
 }  // namespace course
