@@ -3,6 +3,7 @@
 // run, measured in a fresh process (--full-run-child) that draws off-screen as the desktop
 // program's headless mode does.
 #include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,21 +70,27 @@ int fullRunChild() {
         bench::childLine((std::string(name) + "_rss_MiB").c_str(), static_cast<double>(testsupport::residentKb()) / 1024.0);
         bench::childLine((std::string(name) + "_peak_MiB").c_str(), static_cast<double>(testsupport::peakResidentKb()) / 1024.0);
         bench::childLine((std::string(name) + "_cached_pictures_MiB").c_str(), bench::cachedPictureMiB(resources));
+        bench::childLine((std::string(name) + "_renderer_copies_MiB").c_str(), static_cast<double>(renderer->copyBytes()) / 1048576.0);
     };
-    // With BENCH_TRACE set, a line every second on standard error: where the memory is.
+    // With BENCH_TRACE set, a line a second on standard error (MiB): resident and peak memory, the
+    // pixels of all textures and of the cached ones, the renderer's copies, and the heap in use,
+    // free in the heaps and in mappings of their own.
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
     std::uint64_t traced = 0;
     auto traceLine = [&] {
         if (!trace || renderer->framesDrawn() < traced + 60) return;
         traced = renderer->framesDrawn();
         const struct mallinfo2 heap = mallinfo2();
-        std::fprintf(stderr, "trace heap used %6.1f free %6.1f mapped %6.1f\n", heap.uordblks / 1048576.0, heap.fordblks / 1048576.0, heap.hblkhd / 1048576.0);
-        std::fprintf(stderr, "trace frame %6llu %-6s rss %6.1f peak %6.1f textures %6.1f cached %6.1f copies %6.1f\n",
+        constexpr double kMiB = 1048576.0;
+        std::fprintf(stderr,
+                     "frame %6llu %-6s rss %6.1f peak %6.1f textures %5.1f cached %5.1f copies %5.1f"
+                     " heap %5.1f free %5.1f mapped %5.1f\n",
                      static_cast<unsigned long long>(traced), bench::runningSceneName(),
                      static_cast<double>(testsupport::residentKb()) / 1024.0,
                      static_cast<double>(testsupport::peakResidentKb()) / 1024.0,
-                     static_cast<double>(engine::Texture::liveBytes()) / 1048576.0, bench::cachedPictureMiB(resources),
-                     static_cast<double>(renderer->copyBytes()) / 1048576.0);
+                     static_cast<double>(engine::Texture::liveBytes()) / kMiB, bench::cachedPictureMiB(resources),
+                     static_cast<double>(renderer->copyBytes()) / kMiB, static_cast<double>(heap.uordblks) / kMiB,
+                     static_cast<double>(heap.fordblks) / kMiB, static_cast<double>(heap.hblkhd) / kMiB);
     };
     bench::ScriptedPlayer climber(*host, true);
     int frames = 0;
