@@ -25,7 +25,7 @@ namespace {
 // system the moment it is freed.
 void keepLargeBlocksInTheirOwnMappings() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(TextureCache::kOwnMappingBytes));
 #endif
 }
 

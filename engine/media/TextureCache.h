@@ -38,6 +38,9 @@ public:
     // memory than this.
     static constexpr std::size_t kDefaultIdleBudgetBytes = std::size_t{72} << 20;
 
+    // glibc's mapping threshold, fixed by the cache's first use (the reason is in TextureCache.cpp).
+    static constexpr std::size_t kOwnMappingBytes = std::size_t{128} << 10;
+
     static TextureCache& shared();
 
     // Loads now (synchronously) unless cached. A missing or broken picture gives nullptr and
