@@ -136,12 +136,10 @@ bool GameScene::init() {
     m_sentenceLabel->setOpacity(0);
     addChild(m_sentenceLabel, 11);
 
-    auto* stopButton = engine::ImageButton::create("back/Button_Kyuukei.png", "back/Button_Kyuukei_Push.png",
-                                                   [this](engine::ImageButton* sender) { tapStop(sender); });
+    engine::ImageButton* stopButton =
+        scene_pattern::addButtonMenu(this, "back/Button_Kyuukei.png", "back/Button_Kyuukei_Push.png", &GameScene::tapStop, 12)
+            .button;
     stopButton->setPosition(W - stopButton->contentSize().width / 2.0f, H - stopButton->contentSize().height / 2.0f);
-    auto* stopMenu = engine::Menu::create(stopButton);
-    stopMenu->setPosition(0.0f, 0.0f);
-    addChild(stopMenu, 12);
 
     m_planet = engine::Sprite::create("back/planet/1.png");
     m_planet->setPosition(0.0f, H + m_planet->contentSize().height / 2.0f);

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioPlayer.h"
 #include "game/play/GameScene.h"
+#include "game/shell/ScenePattern.h"
 #include "game/shell/TitleScene.h"
 
 void GameScene::tapStop(engine::ImageButton* /*sender*/) {
@@ -27,21 +28,17 @@ void GameScene::stopTap() {
         m_pauseWindow->setPosition(W / 2.0f, H / 2.0f);
         addChild(m_pauseWindow, 15);
 
-        auto* backGame = engine::ImageButton::create("button/stop_gamehemodorubotan.png",
-                                                     "button/stop_gamehemodorubotan_Push.png",
-                                                     [this](engine::ImageButton* sender) { tapBackGame(sender); });
-        backGame->setPosition(W / 2.0f, H / 2.0f - backGame->contentSize().height / 2.0f - 10.0f);
-        m_backGameMenu = engine::Menu::create(backGame);
-        m_backGameMenu->setPosition(0.0f, 0.0f);
-        addChild(m_backGameMenu, 16);
+        const scene_pattern::ButtonMenu backGame =
+            scene_pattern::addButtonMenu(this, "button/stop_gamehemodorubotan.png",
+                                         "button/stop_gamehemodorubotan_Push.png", &GameScene::tapBackGame, 16);
+        backGame.button->setPosition(W / 2.0f, H / 2.0f - backGame.button->contentSize().height / 2.0f - 10.0f);
+        m_backGameMenu = backGame.menu;
 
-        auto* backTitle = engine::ImageButton::create("button/stop_taitoruhemodorubotan.png",
-                                                      "button/stop_taitoruhemodorubotan_Push.png",
-                                                      [this](engine::ImageButton* sender) { tapBackStage(sender); });
-        backTitle->setPosition(W / 2.0f, H / 2.0f + backTitle->contentSize().height / 2.0f + 10.0f);
-        m_backTitleMenu = engine::Menu::create(backTitle);
-        m_backTitleMenu->setPosition(0.0f, 0.0f);
-        addChild(m_backTitleMenu, 17);
+        const scene_pattern::ButtonMenu backTitle =
+            scene_pattern::addButtonMenu(this, "button/stop_taitoruhemodorubotan.png",
+                                         "button/stop_taitoruhemodorubotan_Push.png", &GameScene::tapBackStage, 17);
+        backTitle.button->setPosition(W / 2.0f, H / 2.0f + backTitle.button->contentSize().height / 2.0f + 10.0f);
+        m_backTitleMenu = backTitle.menu;
 
         if (soundOn) engine::AudioPlayer::shared().pauseMusic();
         m_isStopWindowOpen = true;

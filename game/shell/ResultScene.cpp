@@ -1,7 +1,6 @@
 #include "game/shell/ResultScene.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/ads/NendInterstitialModule.h"
 #include "engine/scene/Director.h"
@@ -85,31 +84,23 @@ bool ResultScene::init() {
 
     auto addButton = [this](const char* normal, const char* pressed,
                             void (ResultScene::*action)(engine::ImageButton*), int zOrder) {
-        engine::ImageButton* button = engine::ImageButton::create(
-            normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
-        engine::Menu* menu = engine::Menu::create(button);
-        menu->setPosition(0.0f, 0.0f);
-        addChild(menu, zOrder);
-        return std::pair{button, menu};
+        return scene_pattern::addButtonMenu(this, normal, pressed, action, zOrder).button;
     };
 
     engine::ImageButton* retry = addButton("back/Retry/Button_Tobu.png", "back/Retry/Button_Tobu_Push.png",
-                                           &ResultScene::tapRetry, kMenuZOrder)
-                                     .first;
+                                           &ResultScene::tapRetry, kMenuZOrder);
     retry->setPosition(W / 2.0f + W / 4.0f + 8.0f, B + 20.0f + retry->contentSize().height / 2.0f + 25.0f);
     retry->runAction(button_pulse::create());
 
     engine::ImageButton* giveUp =
         addButton("back/Retry/Button_Akirame.png", "back/Retry/Button_Akirame_push.png",
-                  &ResultScene::tapTitle, kMenuZOrder)
-            .first;
+                  &ResultScene::tapTitle, kMenuZOrder);
     giveUp->setPosition(W / 4.0f + 80.0f, B + 70.0f);
     giveUp->runAction(button_pulse::create());
 
     engine::ImageButton* share =
         addButton("back/Retry/Button_Twitter.png", "back/Retry/Button_Twitter_Push.png",
-                  &ResultScene::tapTwitter, kMenuZOrder)
-            .first;
+                  &ResultScene::tapTwitter, kMenuZOrder);
     const engine::Size shareSize = share->contentSize();
     share->setPosition(W - 20.0f - shareSize.width / 2.0f, H - T - 20.0f - shareSize.height / 2.0f);
 
@@ -156,12 +147,7 @@ void ResultScene::openReviewWindow() {
 
     auto addReviewButton = [this](const char* normal, const char* pressed,
                                   void (ResultScene::*action)(engine::ImageButton*)) {
-        engine::ImageButton* button = engine::ImageButton::create(
-            normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
-        engine::Menu* menu = engine::Menu::create(button);
-        menu->setPosition(0.0f, 0.0f);
-        addChild(menu, kReviewMenuZOrder);
-        return std::pair{button, menu};
+        return scene_pattern::addButtonMenu(this, normal, pressed, action, kReviewMenuZOrder);
     };
 
     auto [no, noMenu] = addReviewButton("back/Retry/Button_ReviewNo.png",

@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr int kMenuZOrder = 3;
 constexpr float kFadeSeconds = 0.7f;
-
 
 }  // namespace
 
@@ -83,12 +81,7 @@ bool TitleScene::init() {
 
     auto addButton = [this](const char* normal, const char* pressed,
                             void (TitleScene::*action)(engine::ImageButton*)) {
-        engine::ImageButton* button = engine::ImageButton::create(
-            normal, pressed, [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
-        engine::Menu* menu = engine::Menu::create(button);
-        menu->setPosition(0.0f, 0.0f);
-        addChild(menu, kMenuZOrder);
-        return button;
+        return scene_pattern::addButtonMenu(this, normal, pressed, action, kMenuZOrder).button;
     };
 
     engine::ImageButton* start =
