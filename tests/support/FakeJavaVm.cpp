@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/services/JavaVmHolder.h"
+#include "tests/support/Utf8.h"
 
 namespace testsupport {
 namespace {
@@ -35,24 +36,6 @@ JNINativeInterface_ g_functions;
 JNIEnv g_env;
 JNIInvokeInterface_ g_invoke;
 JavaVM g_javaVm;
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 jstring makeString(std::string utf8) {
     g_strings.push_back(std::make_unique<StringHandle>(StringHandle{std::move(utf8)}));
@@ -82,7 +65,7 @@ jstring JNICALL newString(JNIEnv*, const jchar* chars, jsize length) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (chars[i + 1] - 0xDC00u);
             ++i;
         }
-        appendUtf8(utf8, cp);
+        testsupport::appendUtf8(utf8, static_cast<char32_t>(cp));
     }
     return makeString(std::move(utf8));
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/Utf8.h"
+
 namespace {
 
 constexpr int kEpisodeLength = 10;
@@ -66,26 +68,7 @@ std::u32string codePoints(int index)
     return decodeUtf8(kStorySentences[static_cast<std::size_t>(index)]).value_or(std::u32string{});
 }
 
-std::string utf8(char32_t cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
+using testsupport::utf8;
 
 enum class CharClass { Kanji, Hiragana, Katakana, ProlongedMark, IterationMark, Comma, MiddleDot, Digit, Letter, Other };
 
