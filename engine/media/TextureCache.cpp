@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <thread>
 #include <unordered_set>
 
@@ -99,8 +98,7 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<RefPtr<Image>> images;
     images.reserve(count);
     for (std::size_t i = 0; i < count; ++i) images.emplace_back(Image::create());
-    std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[count]);  // 0 pending, 1 loaded, -1 failed
-    for (std::size_t i = 0; i < count; ++i) state[i].store(0, std::memory_order_relaxed);
+    std::vector<std::atomic<int>> state(count);  // 0 pending, 1 loaded, -1 failed
     std::atomic<std::size_t> next{0};
     auto decodeOne = [&]() -> bool {
         const std::size_t i = next++;
@@ -114,7 +112,6 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     // they will be, and count as such when the budget is applied during the call.
     std::size_t preloadedBytes = 0;
     std::size_t inserted = 0;
-    std::size_t sinceTrim = 0;
     auto insertDecoded = [&](bool wait) {
         while (inserted < count) {
             int result = state[inserted].load(std::memory_order_acquire);
@@ -129,11 +126,7 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
                 failed.insert(missing[inserted]);  // the image logged the path
             }
             images[inserted].reset();
-            ++inserted;
-            if (++sinceTrim == kPicturesPerTrim) {
-                sinceTrim = 0;
-                dropIdleOverBudget(callStart, preloadedBytes);
-            }
+            if (++inserted % kPicturesPerTrim == 0) dropIdleOverBudget(callStart, preloadedBytes);
         }
     };
 
