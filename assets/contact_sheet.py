@@ -19,6 +19,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from build import read_manifest  # noqa: E402
 
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "story"))
+from check import load as load_story  # noqa: E402
+
+STORY = load_story(os.path.join(HERE, "..", "game", "state", "StorySentences.cpp"))
+
 
 def png_points(path):
     with open(path, "rb") as f:
@@ -143,10 +148,10 @@ def screens(root, sc):
     W, H = 480, 854
     B, T = 75, 110
     out = []
-    # game, stage 0, a few taps in
+    # game, stage 0, a few taps in: the picture of the first word with its second line
     base = B + (H - B) / 2
     g = img("back/gBack0.png", root, 240, H / 2 - 300, H=H, sc=sc) + img("back/gBack0.png", root, 240, H / 2 + 660, H=H, sc=sc)
-    g += img("back/anime/0/13.png", root, 240, base, H=H, sc=sc, opacity=128 / 255)
+    g += img("back/anime/0/9.png", root, 240, base, H=H, sc=sc, opacity=128 / 255)
     hono = json.load(open(os.path.join(root, "back/Hono/Hono.ExportJson"), encoding="utf-8"))["armatures"][0]
     mv = {m["name"]: m for m in hono["movements"]}
     cells = [(0, 14), (1, 14), (2, 14), (3, 14), (6, 14), (7, 14), (8, 14), (9, 14), (10, 14), (11, 14),
@@ -160,7 +165,7 @@ def screens(root, sc):
     g += img("back/Right_Pu.png", root, 200 + hw / 2 + pw / 2 - 8 + 12, base - 40 - hh / 2 - ph / 2 + 5 - 14, H=H, sc=sc, opacity=0.6)
     bw, bh = png_points(os.path.join(root, "back/Bar.png"))
     g += img("back/Bar.png", root, 240, H - bh / 2, H=H, sc=sc)
-    g += label("三歳の誕生日は遊園地", 15, H - 40, 28, H, sc)
+    g += label(STORY[21], 15, H - 40, 28, H, sc)
     kw, kh = png_points(os.path.join(root, "back/Button_Kyuukei.png"))
     g += img("back/Button_Kyuukei.png", root, W - kw / 2, H - kh / 2, H=H, sc=sc)
     out.append(("game, stage 0", g))
@@ -174,7 +179,7 @@ def screens(root, sc):
         g += draw_pose("back/Hono", root, pose(mv["Hono2"], hono["parts"], (col * 4) % 24), cx * sc, (H - cy) * sc, sc)
     g += img("back/Left_0.png", root, 290, base - 30, H=H, sc=sc)
     g += img("back/Bar.png", root, 240, H - bh / 2, H=H, sc=sc)
-    g += label("すぐ友だちになれた", 15, H - 40, 28, H, sc)
+    g += label(STORY[51], 15, H - 40, 28, H, sc)
     g += img("back/Button_Kyuukei.png", root, W - kw / 2, H - kh / 2, H=H, sc=sc)
     out.append(("game, into space", g))
     # game, paused

@@ -7,6 +7,8 @@ boy with the same brows.
 from style import *
 import hero as _hero
 
+PHONE_COLOUR = "#e8dcc4"  # the cream plastic of a telephone of the time
+
 # kind: (height, top colour, bottom colour, hair colour, hair style, extra)
 KINDS = {
     "hero": (1.0, SUIT, TROUSERS, HAIR, "thin", "tie"),
@@ -21,10 +23,12 @@ KINDS = {
     "wife": (0.93, "#e8a04c", "#6f7fa8", "#3a2a24", "long", ""),
     "bride": (0.93, "#fbfaf5", "#fbfaf5", "#3a2a24", "veil", ""),
     "son": (0.6, "#6fb0a4", "#3f4f6a", "#2e2624", "full", ""),
+    "son_teen": (0.92, "#6fb0a4", "#3f4f6a", "#2e2624", "full", ""),
     "girl": (0.9, "#2f3550", "#4b5a88", "#2a2220", "long", "sailor"),
     "senpai": (0.92, "#a8c2dc", "#5a5f78", "#3a2a24", "bob", ""),
     "colleague": (1.0, "#2f2f38", "#25252c", "#7a5230", "spiky", "tie"),
     "boss": (1.0, "#4a4a52", "#34343a", "#777070", "bald", "glasses"),
+    "clerk": (0.95, "#4f9aa8", "#2f3550", "#2e2624", "full", "apron"),
     "kid": (0.6, "#9fc7e8", "#6a6a8a", "#2e2624", "full", ""),
     "bully": (0.66, "#d46a4a", "#4a4a5a", "#2e2624", "spiky", ""),
     "neighbour": (0.95, "#9ab07a", "#5a6048", "#3a2d2a", "short", ""),
@@ -113,6 +117,7 @@ POSES = {
     "back": ([(-0.16, 0.30), (-0.2, 0.45)], [(0.16, 0.30), (0.2, 0.45)], True),
     "hold": ([(-0.14, 0.3), (0.0, 0.3)], [(0.14, 0.3), (0.0, 0.32)], False),
     "fist": ([(-0.24, 0.22), (-0.3, 0.08)], [(0.16, 0.30), (0.2, 0.45)], False),
+    "phone": ([(-0.16, 0.30), (-0.2, 0.45)], [(0.22, 0.14), (0.13, -0.1)], False),
 }
 
 
@@ -141,14 +146,17 @@ def person(x, y, s, kind="hero", pose="stand", mood="tired", look=0.0, bow=0.0, 
         out += limb([(x + sx * body_w * 0.45, hip_y), (x + sx * body_w * 0.55, y - H * 0.03)], bottom, sw_limb, outline=LINE_HAIR)
         out += ellipse(x + sx * body_w * 0.7, y - H * 0.02, sw_limb * 0.85, sw_limb * 0.45, SHOE, sw=LINE_HAIR)
     upper = ""
+    hands = ""
     # arms
     for sx, arm in ((-1, arm_l), (1, arm_r)):
         pts = [(x + sx * body_w * 0.85, sh_y + H * 0.03)] + [(x + ax * H, sh_y + ay * H) for ax, ay in arm]
-        if back:
-            pts = [(x + sx * body_w * 0.85, sh_y + H * 0.03)] + [(x + (ax) * H, sh_y + ay * H) for ax, ay in arm]
         upper += limb(pts, top, sw_limb * 0.9, outline=LINE_HAIR)
         hx, hy = pts[-1]
-        upper += circle(hx, hy, sw_limb * 0.55, SKIN, sw=LINE_HAIR)
+        hand = circle(hx, hy, sw_limb * 0.55, SKIN, sw=LINE_HAIR)
+        if carry == "receiver":
+            hands += hand  # drawn over the handset, after the head
+        else:
+            upper += hand
     # torso
     skirt = kind in ("mother", "wife", "girl", "bride", "senpai", "grandma")
     bot_w = body_w * (1.5 if skirt else 1.0)
@@ -203,6 +211,15 @@ def person(x, y, s, kind="hero", pose="stand", mood="tired", look=0.0, bow=0.0, 
                 head += path("M%g %g A%g %g 0 0 1 %g %g Q%g %g %g %g Z" % (hx - hr - 1, hy + 1, hr + 1, hr + 1, hx + hr + 1, hy + 1,
                                                                         hx, hy - hr * 0.4, hx - hr - 1, hy + 1), fill=hair_c, sw=LINE_HAIR)
     upper += head
+    if carry == "receiver":
+        # a telephone handset from his ear to his mouth, held in the raised right hand
+        ex, ey = hx + hr * 0.9, hy - hr * 0.25
+        mx, my = hx + hr * 0.72, hy + hr * 0.95
+        upper += path("M%g %g L%g %g" % (ex, ey, mx, my), stroke=INK, sw=hr * 0.42 + 2 * LINE_HAIR)
+        upper += path("M%g %g L%g %g" % (ex, ey, mx, my), stroke=PHONE_COLOUR, sw=hr * 0.42)
+        for cx, cy in ((ex, ey), (mx, my)):
+            upper += ellipse(cx + hr * 0.12, cy, hr * 0.28, hr * 0.36, PHONE_COLOUR, sw=LINE_HAIR)
+    upper += hands
     if carry == "satchel":
         upper = upper + rrect(x - body_w * 1.1, sh_y - H * 0.01, body_w * 2.2, H * 0.28, H * 0.04, "#c0392b", sw=LINE_HAIR) if back else upper + rrect(
             x + body_w * 0.4, sh_y + H * 0.1, body_w * 1.2, H * 0.2, H * 0.03, "#c0392b", sw=LINE_HAIR)

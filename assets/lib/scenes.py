@@ -42,7 +42,7 @@ OPENING_LINES = [
     "いつもの朝が来た。",
     "会社は、もうない。",
     "妻と息子は目も合わせない。",
-    "財布の中は、からっぽ。",
+    "財布の中は、小銭だけ。",
     "何をやっても、だめだった。",
     "……もう、終わりにしよう。",
     "ビルの屋上。朝日がきれいだ。",
@@ -78,14 +78,13 @@ def opening_art(k):
         out += rrect(40, 200, 280, 14, 3, "#a87a52", sw=LINE_THIN)
         out += person(80, 300, 1.7, "hero", "stand", "sad")
         out += person(220, 300, 1.6, "wife", "back")
-        out += person(290, 300, 1.2, "son", "back")
+        out += person(290, 300, 1.55, "son_teen", "back")
         out += ellipse(140, 198, 18, 6, "#ffffff", sw=LINE_HAIR)
         return out
     if k == 3:
         out = '<rect width="%g" height="%g" fill="#d8d6dc"/>' % (W, H)
-        out += group(story.wallet(0, 0), "translate(90 110) scale(3.4)")
-        out += path("M240 120 q20 -30 40 0 q20 30 40 0", stroke=INK_SOFT, sw=2)
-        out += text(280, 90, "ひゅう", 20, fill=INK_SOFT)
+        out += group(story.wallet(0, 0), "translate(70 110) scale(3.4)")
+        out += group(story.coins(0, 0), "translate(250 200) scale(2.4)")
         return out
     if k == 4:
         out = '<rect width="%g" height="%g" fill="#c8ccd8"/>' % (W, H)
@@ -208,7 +207,7 @@ def share_svg(w=600, h=315):
     body += group(hero.figure("fly"), "translate(70 60) scale(1.3) rotate(40 50 60)")
     body += text(385, 110, "飛べ！おじさん", 48, fill=PAPER, weight=1.8, outline=INK, outline_w=9)
     body += text(385, 170, "全てがうまくいかない人生。", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
-    body += text(385, 204, "最後に飛んだのは、空だった。", 22, fill=GOLD_LIGHT, weight=0.5, outline=INK, outline_w=5)
+    body += text(385, 204, "最後は、空へ飛んだ。", 22, fill=GOLD_LIGHT, weight=0.5, outline=INK, outline_w=5)
     body += text(w - 16, h - 16, "MAROVANE", 14, fill=PAPER, anchor="end", outline=INK, outline_w=3, spacing=3)
     return doc(w, h, body, defs)
 

@@ -6,7 +6,7 @@ half opacity, so each is a simple, bold snapshot on photo paper with a short cap
 paper yellows with age in the early stages and turns grey in the last.
 """
 from style import *
-from people import person
+from people import person, PHONE_COLOUR
 
 PW, PH = 212, 172  # photo area inside the 240 x 240 print
 YEARS = ["1968", "1975", "1981", "1987", "1992", "1998", "2015"]
@@ -28,13 +28,14 @@ def ground(y, colour="#a8c47a", line=True):
         path("M0 %g H%g" % (y, PW), sw=LINE_THIN) if line else "")
 
 
-def room(wall="#f1dcc0", floor="#c8a27a", window=True, night=False):
+def room(wall="#f1dcc0", floor="#c8a27a", window=True, night=False, view=None):
+    """A room with its window at the top right; view is the colour of the sky in it."""
     out = '<rect width="%g" height="%g" fill="%s"/>' % (PW, PH, wall)
     for i in range(0, PW, 18):
         out += path("M%g 0 V%g" % (i, PH * 0.72), stroke=mix(wall, INK, 0.08), sw=1)
     out += ground(PH * 0.72, floor)
     if window:
-        out += rrect(128, 18, 62, 54, 3, "#23264a" if night else "#cfe6f2", sw=LINE_THIN)
+        out += rrect(128, 18, 62, 54, 3, view or ("#23264a" if night else "#cfe6f2"), sw=LINE_THIN)
         out += path("M159 18 V72 M128 45 H190", sw=LINE_THIN)
         if night:
             out += circle(176, 32, 6, GOLD_LIGHT, stroke=None)
@@ -63,16 +64,17 @@ def ferris_wheel(x, y, r):
     return out
 
 
-def panda_ride(x, y, s=1.0, rider=None):
-    """The coin-operated panda of the amusement park."""
-    out = ellipse(x, y - 18 * s, 30 * s, 18 * s, "#fbfaf5", sw=LINE_THIN)
+def panda_ride(x, y, s=1.0, rider=None, faded=False):
+    """The coin-operated panda of the amusement park; faded, as the son finds it years later."""
+    white, black, rail = ("#e6e0d2", "#6a6060", mix(GOLD, "#c8c0b0", 0.6)) if faded else ("#fbfaf5", "#2b2525", GOLD)
+    out = ellipse(x, y - 18 * s, 30 * s, 18 * s, white, sw=LINE_THIN)
     for dx in (-18, 16):
-        out += rrect(x + dx * s - 5 * s, y - 8 * s, 10 * s, 10 * s, 3 * s, "#2b2525", sw=LINE_HAIR)
-    out += circle(x + 30 * s, y - 32 * s, 14 * s, "#fbfaf5", sw=LINE_THIN)
-    out += circle(x + 22 * s, y - 44 * s, 5 * s, "#2b2525", stroke=None) + circle(x + 38 * s, y - 44 * s, 5 * s, "#2b2525", stroke=None)
-    out += ellipse(x + 25 * s, y - 32 * s, 3.5 * s, 4.5 * s, "#2b2525", stroke=None) + ellipse(x + 35 * s, y - 32 * s, 3.5 * s, 4.5 * s, "#2b2525", stroke=None)
-    out += circle(x + 30 * s, y - 26 * s, 1.6 * s, "#2b2525", stroke=None)
-    out += rrect(x - 30 * s, y - 2 * s, 70 * s, 5 * s, 2, GOLD, sw=LINE_HAIR)
+        out += rrect(x + dx * s - 5 * s, y - 8 * s, 10 * s, 10 * s, 3 * s, black, sw=LINE_HAIR)
+    out += circle(x + 30 * s, y - 32 * s, 14 * s, white, sw=LINE_THIN)
+    out += circle(x + 22 * s, y - 44 * s, 5 * s, black, stroke=None) + circle(x + 38 * s, y - 44 * s, 5 * s, black, stroke=None)
+    out += ellipse(x + 25 * s, y - 32 * s, 3.5 * s, 4.5 * s, black, stroke=None) + ellipse(x + 35 * s, y - 32 * s, 3.5 * s, 4.5 * s, black, stroke=None)
+    out += circle(x + 30 * s, y - 26 * s, 1.6 * s, black, stroke=None)
+    out += rrect(x - 30 * s, y - 2 * s, 70 * s, 5 * s, 2, rail, sw=LINE_HAIR)
     if rider:
         out = out + person(x - 4 * s, y - 22 * s, s * 0.9, rider, "joy", "joy")
         out += ellipse(x - 4 * s, y - 26 * s, 16 * s, 6 * s, CORAL_DARK, sw=LINE_THIN)
@@ -113,6 +115,35 @@ def house(x, y, s=1.0, colour="#f2e2c4", roof="#b85a4a"):
     return out
 
 
+def school(x=96, y=112):
+    """The primary school seen over its fence: a long low building with a clock."""
+    out = rrect(x, y - 52, 116, 52, 0, "#efe6d6", sw=LINE_THIN)
+    for i in range(2):
+        for j in range(6):
+            out += rrect(x + 8 + j * 18, y - 44 + i * 22, 10, 12, 1, "#cfe0ea", sw=0.8)
+    out += rrect(x + 46, y - 70, 24, 20, 0, "#efe6d6", sw=LINE_THIN) + circle(x + 58, y - 60, 6, "#ffffff", sw=LINE_HAIR)
+    out += path("M%g %g v-4 M%g %g h3" % (x + 58, y - 60, x + 58, y - 60), sw=1)
+    return out
+
+
+def fence(y):
+    """The wire fence along the schoolyard, its top at y."""
+    out = path("M0 %g H%g M0 %g H%g" % (y, PW, y + 14, PW), stroke=mix(INK, "#ffffff", 0.4), sw=1.2)
+    for x in range(4, PW, 22):
+        out += path("M%g %g v%g" % (x, y - 2, 20), stroke=mix(INK, "#ffffff", 0.3), sw=1.6)
+    return out
+
+
+def flowers(x, y, n=5):
+    """A row of flowers planted along the foot of a wall."""
+    out = ""
+    for i in range(n):
+        fx = x + i * 11
+        out += path("M%g %g v-10" % (fx, y), stroke="#5a8a4a", sw=1.4)
+        out += circle(fx, y - 12, 3.2, ["#f28ba0", GOLD, "#ffffff", "#a58fd0"][i % 4], sw=0.8)
+    return out
+
+
 def building(x, y, w, h, colour="#c9cdd6", sign=""):
     out = rrect(x, y - h, w, h, 0, colour, sw=LINE_THIN)
     for iy in range(int(y - h + 8), int(y - 12), 14):
@@ -138,18 +169,74 @@ def graph(x, y, up):
     return out
 
 
-def phone(x, y, s=1.0):
-    return rrect(x, y, 16 * s, 28 * s, 3 * s, "#3a3a46", sw=LINE_HAIR) + rrect(x + 2 * s, y + 3 * s, 12 * s, 18 * s, 1, "#bfe3f2", stroke=None)
+def desk_phone(x, y, s=1.0, ringing=False):
+    """A push-button telephone standing on a surface at y; without its handset when it is in use."""
+    out = path("M%g %g L%g %g Q%g %g %g %g L%g %g Z" % (x - 18 * s, y, x - 13 * s, y - 16 * s, x, y - 19 * s, x + 13 * s, y - 16 * s,
+                                                       x + 18 * s, y), fill=PHONE_COLOUR, sw=LINE_THIN)
+    for i in range(6):
+        out += rrect(x - 7.5 * s + (i % 3) * 5.5 * s, y - 12 * s + (i // 3) * 5 * s, 3.6 * s, 3 * s, 0.8, mix(PHONE_COLOUR, INK, 0.3), stroke=None)
+    if ringing:
+        out += rrect(x - 20 * s, y - 27 * s, 40 * s, 8 * s, 4 * s, PHONE_COLOUR, sw=LINE_THIN)
+        for sx in (-1, 1):
+            out += path("M%g %g q%g %g 0 %g M%g %g q%g %g 0 %g" % (x + sx * 24 * s, y - 32 * s, sx * 5 * s, 5 * s, 10 * s,
+                                                                x + sx * 30 * s, y - 35 * s, sx * 7 * s, 8 * s, 16 * s), sw=1.5)
+    return out
 
 
-def sax(x, y):
-    return path("M%g %g v40 q0 14 12 14 q10 0 10 -12 v-6" % (x, y), stroke=INK, sw=9) + path(
-        "M%g %g v40 q0 14 12 14 q10 0 10 -12 v-6" % (x, y), stroke=GOLD, sw=6)
+def cord(x1, y1, x2, y2, turns=7):
+    """The coiled cord from a telephone to its handset."""
+    d = "M%g %g" % (x1, y1)
+    for i in range(turns):
+        ax, ay = x1 + (x2 - x1) * (i + 0.5) / turns, y1 + (y2 - y1) * (i + 0.5) / turns
+        bx, by = x1 + (x2 - x1) * (i + 1) / turns, y1 + (y2 - y1) * (i + 1) / turns
+        d += " Q%g %g %g %g" % (ax + 4, ay + 4, bx, by)
+    return path(d, stroke=mix(PHONE_COLOUR, INK, 0.35), sw=1.4)
 
 
-def umbrella(x, y, r, colour=CORAL):
+def umbrella(x, y, r, colour=CORAL, handle=None):
     return (path("M%g %g A%g %g 0 0 1 %g %g Z" % (x - r, y, r, r * 0.8, x + r, y), fill=colour, sw=LINE_THIN)
-            + path("M%g %g v%g q0 6 -6 6" % (x, y, r * 1.1), sw=LINE_THIN))
+            + path("M%g %g v%g q0 6 -6 6" % (x, y, handle or r * 1.1), sw=LINE_THIN))
+
+
+def campfire(x, y):
+    """Logs and a flame on the ground at night, with the glow they throw."""
+    out = ellipse(x, y - 2, 30, 9, FLAME_ORANGE, stroke=None, extra=' opacity="0.3"')
+    out += path("M%g %g l26 -8 M%g %g l-26 -8" % (x - 13, y, x + 13, y), stroke="#7a5638", sw=5)
+    out += path("M%g %g Q%g %g %g %g Q%g %g %g %g Q%g %g %g %g Z" % (x - 9, y - 4, x - 10, y - 16, x - 2, y - 28, x + 1, y - 18, x + 5, y - 22,
+                                                                  x + 11, y - 12, x + 9, y - 4), fill=FLAME_ORANGE, sw=LINE_HAIR)
+    out += path("M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (x - 4, y - 4, x - 5, y - 12, x, y - 18, x + 5, y - 11, x + 4, y - 4),
+                fill=FLAME_YELLOW, stroke=None)
+    return out
+
+
+def counter(x, y, w, h, colour="#b08a62"):
+    """A table or counter seen from the front: it hides whoever stands behind it below its top."""
+    return rrect(x, y, w, h, 2, colour, sw=LINE_THIN) + path("M%g %g h%g" % (x, y + 5, w), stroke=mix(colour, INK, 0.3), sw=1)
+
+
+def cup(x, y):
+    return path("M%g %g h10 l-1.5 8 h-7 Z" % (x - 5, y - 8), fill="#ffffff", sw=LINE_HAIR) + path("M%g %g q4 0 3 4" % (x + 4.5, y - 6), sw=1)
+
+
+def shelves(x, y, w, rows, seed):
+    """Shop shelves filled with small packets of every colour, the top shelf at y."""
+    r = rng(seed)
+    out = rrect(x, y - 4, w, rows * 24 + 6, 2, "#e6e2da", sw=LINE_THIN)
+    for i in range(rows):
+        sy = y + 18 + i * 24
+        px = x + 4
+        while px < x + w - 10:
+            pw, ph = r.uniform(6, 11), r.uniform(9, 16)
+            out += rrect(px, sy - ph, pw, ph, 1, r.choice([CORAL, GOLD, TEAL, "#a58fd0", "#7fae62", "#f6efe6"]), sw=0.8)
+            px += pw + 1.5
+        out += path("M%g %g h%g" % (x, sy, w), sw=LINE_HAIR)
+    return out
+
+
+def register(x, y):
+    out = rrect(x - 16, y - 16, 32, 16, 2, "#c9cdd6", sw=LINE_HAIR) + rrect(x - 10, y - 28, 20, 10, 2, "#5a6478", sw=LINE_HAIR)
+    out += rrect(x - 7, y - 26, 14, 5, 1, "#9fe0a8", stroke=None)
+    return out
 
 
 def rain(seed, dark=False):
@@ -159,9 +246,10 @@ def rain(seed, dark=False):
 
 
 def window_snow(seed):
-    """Snow falling past the window of a night room."""
+    """Snow falling past the window of a room, and lying on the sill outside."""
     r = rng(seed)
-    return "".join(circle(r.uniform(131, 187), r.uniform(21, 69), r.uniform(0.8, 1.8), "#ffffff", stroke=None) for _ in range(16))
+    out = "".join(circle(r.uniform(131, 187), r.uniform(21, 62), r.uniform(1.0, 2.0), "#ffffff", stroke=None) for _ in range(18))
+    return out + path("M130 70 Q144 62 159 66 Q174 61 188 68 V70 Z", fill="#ffffff", stroke=None)
 
 
 def snow(seed):
@@ -183,6 +271,15 @@ def wallet(x, y, open_=True):
     if open_:
         out += rrect(x + 5, y + 6, 38, 6, 2, "#5a3e28", stroke=None)
         out += path("M%g %g q6 -10 12 0" % (x + 50, y + 8), stroke=mix(INK, "#ffffff", 0.5), sw=1.2)
+    return out
+
+
+def coins(x, y, s=1.0):
+    """Small change: a ten-yen coin and a few one-yen coins, lying flat at y."""
+    out = ""
+    for dx, dy, r, colour in ((0, 0, 7, "#c8844a"), (13, 2, 6, "#d8dade"), (24, -1, 6, "#d8dade"), (8, -8, 6, "#d8dade")):
+        out += ellipse(x + dx * s, y + dy * s, r * s, r * 0.55 * s, colour, sw=LINE_HAIR)
+        out += ellipse(x + dx * s, y + dy * s, r * 0.55 * s, r * 0.3 * s, "none", stroke=mix(colour, INK, 0.35), sw=0.7)
     return out
 
 
@@ -212,10 +309,9 @@ def moon(x, y, r):
     return circle(x, y, r, GOLD_LIGHT, sw=LINE_THIN) + circle(x + r * 0.5, y - r * 0.3, r * 0.85, "#23264a", stroke=None)
 
 
-def tin_box(x, y, open_=False):
-    out = rrect(x, y, 40, 24, 3, "#b8c2c8", sw=LINE_THIN)
-    out += rrect(x - 2, y - (12 if open_ else 6), 44, 7, 2, "#9aa6ae", sw=LINE_THIN, extra=' transform="rotate(%g %g %g)"' % (-25 if open_ else 0, x, y))
-    return out
+def tin_box(x, y):
+    """The time capsule: a biscuit tin with its lid on."""
+    return rrect(x, y, 40, 24, 3, "#b8c2c8", sw=LINE_THIN) + rrect(x - 2, y - 6, 44, 7, 2, "#9aa6ae", sw=LINE_THIN)
 
 
 def truck_lights():
@@ -249,15 +345,15 @@ def scene(s, n):
     """(background and cast, caption) of picture n of folder s."""
     if s == 0:
         return {
-            1: (P(room("#e9d8c8", "#b89070", night=True), window_snow(1), person(70, 150, 1.0, "mother", "hold", "happy"),
+            1: (P(room("#e9d8c8", "#b89070", view="#b8c8d8"), window_snow(1), person(70, 150, 1.0, "mother", "hold", "happy"),
                   person(62, 112, 0.8, "baby", mood="closed")), "冬の朝、生まれた"),
             3: (P(room("#efd9c0"), person(50, 156, 0.95, "father", "joy", "joy"), person(108, 156, 0.95, "mother", "hold", "happy"),
                   person(100, 118, 0.7, "baby"), person(170, 156, 0.9, "grandma", "stand", "happy")), "みんな笑っていた"),
             5: (P(room("#f3e0c6"), person(106, 158, 1.0, "toddler", "reach", "surprised")), "十か月、はじめの一歩"),
             7: (P(room("#f3e0c6"), person(50, 156, 0.9, "father", "reach", "joy"), person(150, 156, 0.9, "mother", "joy", "joy"),
-                  person(100, 158, 1.0, "toddler", "reach", "happy")), "両親の拍手"),
+                  person(100, 158, 1.0, "toddler", "reach", "happy")), "泣かずに立った"),
             9: (P(room("#f1dcc0"), person(140, 156, 0.95, "father", "joy", "joy"), person(70, 158, 1.0, "toddler", "wave", "happy"),
-                  bubble(66, 40, "とーちゃん", 13)), "はじめて呼んだ日"),
+                  bubble(66, 40, "パパ", 13)), "はじめて呼んだ日"),
             11: (P(room("#f1dcc0", window=False), table(106, 118, 160, cake(106, 118)), person(40, 156, 0.85, "neighbour", "joy", "joy"),
                    person(176, 156, 0.85, "neighbour", "joy", "joy"), person(80, 156, 0.85, "father", "joy", "joy"),
                    person(134, 156, 0.85, "mother", "joy", "joy")), "ご近所さんとお祝い"),
@@ -283,7 +379,9 @@ def scene(s, n):
                   person(184, 160, 0.9, "kid", "joy", "joy")), "大人になると"),
             5: (P(sky(), ground(140), building(20, 140, 120, 90, "#efe6d6", "入学式"), tree(176, 140, 1.0, blossom=True), petals(3),
                   person(160, 168, 1.0, "boy", "stand", "happy", carry="satchel")), "一年生"),
-            7: (P(room("#f3e0c6"), person(106, 160, 1.4, "boy", "back", carry="satchel"), bubble(160, 40, "ピカピカ", 12)), "新しいランドセル"),
+            7: (P(room("#f3e0c6", window=False), rrect(128, 22, 62, 116, 4, "#a87a52", sw=LINE_THIN), rrect(134, 28, 50, 104, 2, "#d6e8ee", sw=LINE_HAIR),
+                  person(159, 126, 0.75, "boy", "stand", "happy", carry="satchel"), path("M140 36 l12 -6 M140 48 l22 -12", stroke="#ffffff", sw=2),
+                  person(80, 164, 1.3, "boy", "back", carry="satchel"), sparkle(48, 72, 7, GOLD), sparkle(114, 64, 6, GOLD)), "新しいランドセル"),
             9: (P(room("#e8e4d6", "#b8a888"), paper(106, 84, 110, 120, ["さんすう", "　", "　"], -4, "30点")), "置いていかれた"),
             11: (P(sky(), ground(110, "#c8a87a"), path("M0 140 H212", stroke="#ffffff", sw=2), person(44, 160, 0.9, "kid", "reach", "joy"),
                    person(92, 156, 0.9, "kid", "reach", "joy"), person(180, 162, 0.9, "boy", "reach", "cry")), "かけっこはいつもビリ"),
@@ -293,7 +391,7 @@ def scene(s, n):
             15: (P(room("#f1dcc0"), person(80, 160, 1.0, "mother", "hold", "sad"), person(116, 160, 1.0, "boy", "cry", "cry")), "母のそばで泣いた"),
             17: (P(room("#efe6d6", "#b8a888"), rrect(40, 110, 140, 10, 2, "#a87a52", sw=LINE_THIN),
                    paper(106, 80, 90, 56, ["未来の自分へ", "立派な大人に", "なっていますか"], 3)), "未来の自分への手紙"),
-            19: (P(sky(), ground(120, "#9a7a58"), tree(150, 122, 1.2), tin_box(70, 136), path("M60 160 q30 -10 60 0", stroke="#6a4a30", sw=3),
+            19: (P(sky(), school(y=120), ground(120, "#9a7a58"), fence(100), tree(150, 122, 1.2), tin_box(70, 136), path("M60 160 q30 -10 60 0", stroke="#6a4a30", sw=3),
                    person(40, 164, 0.9, "boy", "reach", "happy")), "木の下に埋めた"),
         }[n]
     if s == 2:
@@ -306,37 +404,46 @@ def scene(s, n):
                   circle(112, 154, 5, "#ffffff", sw=LINE_HAIR), path("M112 154 l40 6", stroke=INK, sw=1, extra=' stroke-dasharray="3 3"')), "またエラー"),
             7: (P(sky(), ground(110, "#c8a87a"), person(60, 160, 1.1, "boss", "point", "shout"), bubble(120, 40, "コラー！", 16),
                   person(150, 160, 1.0, "student", "stand", "cry", bow=12)), "毎日怒られた"),
-            9: (P(room("#f2e8d2", "#c8b088", window=False), building(120, 100, 70, 60, "#f4d27a", "ラーメン"),
-                  person(70, 170, 1.0, "student", "stand", "tired"), rrect(14, 118, 184, 22, 2, "#c8a46e", sw=LINE_THIN),
-                  rrect(40, 106, 20, 12, 3, "#ffffff", sw=LINE_HAIR)), "はじめてのアルバイト"),
+            9: (P(room("#eef0ea", "#c8c4b4", window=False), rrect(60, 8, 92, 18, 2, TEAL, sw=LINE_HAIR), text(106, 17, "コンビニ", 12, fill="#ffffff", weight=0.4),
+                  shelves(8, 40, 108, 3, 9), person(74, 164, 1.0, "clerk", "reach", "tired"), rrect(100, 106, 10, 13, 1, CORAL, sw=0.8),
+                  counter(128, 110, 80, 40), register(160, 110)), "はじめてのアルバイト"),
             11: (P(room("#efe6d6", "#b8a888"), paper(106, 86, 100, 70, ["給料"], -6, "", fill="#f5ecd4"),
                    text(106, 100, "￥", 30, fill=TEAL_DARK, weight=1), person(180, 160, 0.9, "student", "joy", "joy")), "自分で稼いだお金"),
             13: (P(room("#3c3f6a", "#2c2e4a", night=True), tv(70, 70), person(100, 164, 1.0, "student", "back")), "ゲームに夢中"),
             15: (P(room("#f1dcc0"), tv(120, 80, game=False), person(50, 160, 0.95, "father", "point", "angry"),
                    person(90, 160, 0.9, "mother", "stand", "angry"), bubble(70, 34, "勉強しなさい", 12)), "叱られた"),
-            17: (P(sky(), ground(140), tree(40, 140, 1.0, blossom=True), tree(180, 140, 1.0, blossom=True), petals(8),
-                   person(106, 166, 1.0, "student", "stand", "tired"), rrect(118, 118, 22, 6, 2, "#8a3a3a", sw=LINE_HAIR)), "卒業"),
-            19: (P(sky(), ground(140), person(40, 164, 0.8, "kid", "joy", "joy"), person(70, 164, 0.8, "kid", "joy", "joy"),
-                   person(100, 164, 0.8, "kid", "joy", "joy"), person(186, 164, 0.8, "student", "stand", "sad")), "友だちは少なかった"),
+            17: (P(room("#e6e8ee", "#b8b0a0"), rrect(20, 14, 96, 44, 2, "#3f5a4a", sw=LINE_THIN),
+                   person(146, 118, 0.62, "student", "stand", "happy"), person(167, 118, 0.62, "student", "joy", "joy"), person(188, 118, 0.62, "student", "stand", "happy"),
+                   counter(136, 104, 64, 18), person(70, 168, 1.0, "student", "hold", "sad"), counter(30, 128, 80, 40),
+                   rrect(56, 118, 28, 12, 2, "#ffffff", sw=LINE_HAIR), path("M60 124 h20 M70 118 v12", stroke=INK, sw=0.8)), "ひとりの昼休み"),
+            19: (P(sky(), ground(140), tree(22, 140, 0.9, blossom=True), petals(8), person(52, 164, 0.85, "student", "hold", "happy"),
+                   rrect(44, 125, 16, 11, 2, "#3a3a46", sw=LINE_HAIR), circle(52, 130.5, 3, "#9fd4f0", sw=0.8),
+                   person(88, 164, 0.8, "student", "joy", "joy"), person(110, 164, 0.8, "student", "stand", "happy"), person(132, 164, 0.8, "student", "joy", "joy"),
+                   person(188, 166, 0.9, "student", "back"), rrect(198, 110, 5, 24, 2, "#8a3a3a", sw=LINE_HAIR)), "卒業式の日"),
         }[n]
     if s == 3:
         return {
-            1: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(110), person(110, 164, 1.0, "hero_young", "hold", "happy"), sax(104, 72)), "ジャズ研"),
+            1: (P(room("#e6e2d8", "#a8a090", window=False), rrect(100, 20, 74, 104, 2, "#8a6a4a", sw=LINE_THIN), circle(164, 74, 3, GOLD, sw=LINE_HAIR),
+                  paper(137, 58, 52, 40, ["ジャズ研", "部員募集"], 2), text(118, 14, "♪", 16, fill=INDIGO), text(186, 30, "♫", 14, fill=INDIGO),
+                  person(60, 164, 1.0, "hero_young", "hold", "shy")), "ジャズのサークル"),
             3: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(130), rrect(90, 110, 90, 40, 3, "#1e1a18", sw=LINE_THIN),
                   person(130, 164, 1.0, "senpai", "reach", "happy"), heart(50, 60, 12)), "一つ上の先輩"),
-            5: (P(sky("#f2a87a", "#fbe0b8"), ground(140, "#8a7a60"), sun(106, 130, 26, "#f6b060"), person(80, 164, 1.0, "hero_young", "stand", "shy"),
-                  person(130, 164, 1.0, "senpai", "stand", "happy"), heart(106, 50, 14)), "告白"),
+            5: (P(sky("#1c1e40", "#3c3c6c"), stars(rng(35), PW, 100, 26, wrap=False, max_r=1.2), moon(176, 30, 12), ground(140, "#3a3e44"),
+                  path("M8 140 L34 104 L60 140 Z", fill="#6a7a6a", sw=LINE_THIN), campfire(168, 152), person(80, 164, 1.0, "hero_young", "stand", "shy"),
+                  person(124, 164, 1.0, "senpai", "stand", "happy"), heart(102, 50, 14)), "告白"),
             7: (P(sky(), ground(140), tree(30, 140, 0.9), person(86, 164, 1.0, "hero_young", "stand", "happy"),
                   person(126, 164, 1.0, "senpai", "stand", "happy"), heart(106, 40, 10)), "はじめての彼女"),
             9: (P(room("#e6e8ee", "#b8b0a0"), paper(70, 80, 70, 90, ["", ""], -8, "不採用"), paper(140, 90, 70, 90, ["", ""], 6, "不採用")), "不採用の山"),
             11: (P(sky("#c8d0dc", "#e8e4dc"), ground(150, "#a0a0a0"), building(10, 150, 50, 110), building(70, 150, 60, 130), building(150, 150, 56, 100),
                    person(106, 170, 1.0, "hero_young", "stand", "tired", carry="briefcase")), "就職活動"),
-            13: (P(room("#f1dcc0"), person(80, 160, 1.05, "hero_young", "joy", "shout"), bubble(80, 30, "オレはすごい", 12),
+            13: (P(room("#f1dcc0"), person(80, 160, 1.05, "hero_young", "joy", "shout"), bubble(88, 30, "僕ならだいじょうぶ", 12),
                    person(160, 160, 0.95, "senpai", "stand", "angry")), "強がってばかり"),
-            15: (P(sky("#b8c0cc", "#e0dcd4"), ground(140, "#9a9a9a"), person(160, 164, 0.8, "senpai", "back"),
-                   person(60, 164, 1.0, "hero_young", "reach", "cry")), "彼女は去った"),
+            15: (P(room("#e8dccb", "#9a7a5a", view="#c8d0da"), window_snow(15), person(60, 160, 1.0, "hero_young", "stand", "cry"),
+                   counter(20, 112, 110, 40, "#8a5a3a"), cup(52, 112), cup(96, 112), person(170, 164, 0.85, "senpai", "back")), "彼女は去った"),
             17: (P(room("#efe6d6", "#b8a888"), paper(106, 84, 110, 110, ["採用通知", "営業職"], 2, "内定", TEAL_DARK)), "五十社目の内定"),
-            19: (P(room("#f1dcc0"), phone(40, 70, 1.4), person(100, 160, 1.0, "mother", "cry", "cry"), bubble(150, 40, "よかったね", 12)), "電話の向こうで母が泣いた"),
+            19: (P(room("#f1dcc0"), rrect(20, 110, 44, 6, 2, "#a87a52", sw=LINE_THIN), path("M28 116 v44 M56 116 v44", sw=LINE_THIN),
+                   desk_phone(42, 110), cord(54, 104, 107, 98), person(96, 160, 1.0, "mother", "phone", "cry", carry="receiver"),
+                   bubble(150, 40, "よかった", 12)), "電話の向こうで母が泣いた"),
         }[n]
     if s == 4:
         return {
@@ -346,28 +453,34 @@ def scene(s, n):
                   bubble(60, 30, "またか", 13)), "失敗ばかり"),
             5: (P(room("#dfe4ea", "#9aa0a8"), graph(120, 40, True), person(70, 160, 1.0, "colleague", "joy", "joy")), "同期のあいつ"),
             7: (P(room("#dfe4ea", "#9aa0a8"), graph(30, 40, False), person(150, 160, 1.0, "hero_young", "stand", "sad")), "僕はだめだった"),
-            9: (P(room("#dfe4ea", "#9aa0a8"), paper(106, 86, 80, 110, ["", ""], -3, "退職願")), "逃げるように辞めた"),
-            11: (P(sky(), ground(150, "#a0a0a0"), building(100, 150, 100, 120, "#d8dee6"), person(60, 170, 1.0, "hero_young", "stand", "tired", carry="briefcase")), "次の会社"),
+            9: (P(room("#dfe4ea", "#9aa0a8"), paper(106, 86, 80, 110, ["", ""], -3, "辞表")), "逃げるように辞めた"),
+            11: (P(sky(), ground(150, "#a0a0a0"), building(110, 150, 80, 46, "#d8dee6", "事務所"), building(30, 150, 30, 70, "#c8ccd4"),
+                   person(70, 170, 1.0, "hero_young", "stand", "tired", carry="briefcase")), "次の会社"),
             13: (P(room("#f2e0c8", "#b88a62"), table(106, 120, 120, rrect(80, 108, 12, 12, 2, "#ffffff", sw=LINE_HAIR) + rrect(120, 108, 12, 12, 2, "#ffffff", sw=LINE_HAIR)),
                    person(50, 160, 1.0, "hero_young", "stand", "happy"), person(162, 160, 1.0, "wife", "stand", "happy")), "妻と出会った"),
-            15: (P(sky("#9aa4b4", "#c8ccd4"), ground(150, "#8a8a8a"), rain(15), umbrella(106, 70, 46),
-                   person(86, 168, 1.0, "hero_young", "stand", "happy"), person(126, 168, 1.0, "wife", "stand", "happy")), "一つの傘"),
+            15: (P(sky("#9aa4b4", "#c8ccd4"), ground(150, "#8a8a8a"), rain(15), person(140, 168, 1.0, "hero_young", "stand", "happy"),
+                   path("M128 70 l-3 8 M152 64 l-3 8 M140 58 l-3 8", stroke="#6a8ab0", sw=1.6),
+                   person(70, 168, 1.0, "wife", "hold", "happy"), umbrella(70, 74, 34, handle=56)), "傘を貸した日"),
             17: (P(sky("#cfe6f2", "#fbf0e0"), ground(150, "#c8e0a0"), building(40, 150, 60, 80, "#ffffff"), path("M70 70 V50", sw=3),
                    circle(70, 86, 6, GOLD, sw=LINE_HAIR), person(120, 170, 1.0, "hero_young", "stand", "happy"),
                    person(160, 170, 1.0, "bride", "stand", "happy", carry="bouquet")), "28の時、結婚"),
-            19: (P(sky("#fbe0b8", "#fbf0e0"), ground(140, "#c8e0a0"), sun(170, 40, 18), house(106, 140, 1.0),
-                   heart(60, 50, 10), heart(150, 90, 7)), "人生でいちばん幸せな日々"),
+            19: (P(room("#f2e0c8", "#b88a62", view="#fbd9a8"),
+                   person(46, 160, 1.0, "hero_young", "joy", "joy"), person(150, 160, 1.0, "wife", "joy", "joy"),
+                   counter(62, 128, 88, 14, "#a87a52"), ellipse(90, 126, 10, 4, "#ffffff", sw=LINE_HAIR), ellipse(122, 126, 10, 4, "#ffffff", sw=LINE_HAIR),
+                   heart(100, 50, 10), heart(68, 80, 7)), "人生でいちばん幸せな日々"),
         }[n]
     if s == 5:
         return {
-            1: (P(room("#dfe4ea", "#9aa0a8"), phone(110, 60, 1.2), person(80, 160, 1.0, "hero", "stand", "happy"), heart(150, 50, 12),
-                  graph(140, 100, False)), "妻からの電話"),
-            3: (P(room("#f2e0c8", "#b88a62"), person(80, 160, 1.0, "wife", "hold", "happy"), ellipse(80, 110, 14, 12, "#fbf5ea", sw=LINE_HAIR),
-                  person(150, 160, 1.0, "hero", "joy", "joy")), "家族がふえる"),
+            1: (P(room("#dfe4ea", "#9aa0a8", window=False), graph(20, 20, False), person(70, 160, 1.0, "hero", "reach", "surprised"),
+                  counter(96, 112, 110, 40, "#8a8f98"), desk_phone(130, 112, 1.1, ringing=True), paper(178, 104, 30, 16, [], -4)), "妻からの電話"),
+            3: (P(room("#dfe4ea", "#9aa0a8", window=False), person(70, 160, 1.0, "hero", "phone", "cry", carry="receiver"),
+                  counter(96, 112, 110, 40, "#8a8f98"), desk_phone(130, 112, 1.1), cord(126, 104, 90, 96),
+                  cloud(160, 50, 70, 44, fill="#ffffff", shade="#e8e4ea", seed=3), person(160, 66, 0.9, "baby", mood="joy"), heart(186, 36, 7)), "家族がふえる"),
             5: (P(room("#f6efe6", "#c8c0b0"), person(90, 150, 1.4, "baby", mood="closed"), person(160, 164, 1.0, "hero", "cry", "cry")), "息子が生まれた"),
-            7: (P(sky(), ground(140), house(110, 150, 1.3), person(40, 168, 0.8, "hero", "stand", "happy"), person(180, 168, 0.8, "wife", "hold", "happy")), "無理して家を買った"),
+            7: (P(sky(), ground(140), house(110, 150, 1.3), person(40, 168, 0.8, "hero", "stand", "happy"), person(180, 168, 0.8, "wife", "hold", "happy"),
+                  flowers(140, 162)), "無理して家を買った"),
             9: (P(sky(), ground(140), ferris_wheel(60, 64, 44), person(140, 164, 1.0, "hero", "stand", "happy"), person(170, 164, 1.0, "son", "joy", "joy")), "息子と遊園地"),
-            11: (P(sky(), ground(140), panda_ride(70, 158, 1.2, rider="son"), person(170, 164, 1.0, "hero", "stand", "cry")), "パンダに乗る息子"),
+            11: (P(sky(), ground(140), panda_ride(70, 158, 1.2, rider="son", faded=True), person(170, 164, 1.0, "hero", "stand", "cry")), "パンダに乗る息子"),
             13: (P(room("#dfe4ea", "#9aa0a8"), graph(70, 40, False), text(60, 130, "給料", 16, fill=INK, weight=0.5),
                    path("M100 120 v30 m-8 -8 l8 8 l8 -8", stroke=CORAL_DARK, sw=3)), "不景気"),
             15: (P(room("#e6e0d6", "#a89a88", window=False), table(106, 120, 150, paper(80, 104, 50, 30, ["ローン"], -6) + paper(130, 100, 50, 30, ["請求書"], 8)),
@@ -381,14 +494,16 @@ def scene(s, n):
         3: (P(sky("#a8b0bc", "#d0d0d0"), ground(150, "#8a8a8a"), person(106, 170, 1.1, "hero", "hold", "sad", carry="box")), "段ボール一つ"),
         5: (P(room("#d6d8de", "#9a9ca4"), paper(70, 70, 60, 70, [], -6, "不採用"), paper(140, 74, 60, 70, [], 5, "不採用"),
               person(106, 166, 0.9, "hero", "stand", "sad")), "この歳では"),
-        7: (P(room("#3c3f6a", "#2c2e4a", night=True), cans(40, 140, 6), person(70, 160, 1.0, "hero", "stand", "tired"),
-              person(150, 160, 1.0, "wife", "back"), person(180, 160, 0.7, "son", "back")), "酒ばかり"),
-        9: (P(sky("#c8ccd4", "#e0dcd4"), ground(130, "#9a8a70"), tree(130, 132, 1.3), person(60, 164, 1.0, "hero", "stand", "sad")), "あの木の下"),
-        11: (P(sky("#c8ccd4", "#e0dcd4"), ground(130, "#9a8a70"), tin_box(40, 136, True), paper(120, 90, 90, 60, ["未来の自分へ", "立派な大人に"], 4),
-               person(186, 166, 0.8, "hero", "cry", "cry")), "あの日の手紙"),
-        13: (P(room("#d6d8de", "#9a9ca4"), wallet(80, 80), text(150, 90, "0円", 22, fill=CORAL_DARK, weight=1)), "からっぽ"),
+        7: (P(room("#d6d8de", "#9a9ca4", view="#dfe9f0"), sun(176, 30, 8, "#fbe6a0"), cans(40, 140, 6), person(70, 160, 1.0, "hero", "stand", "tired"),
+              person(140, 160, 1.0, "wife", "back"), person(182, 162, 0.98, "son_teen", "back")), "酒ばかり"),
+        9: (P(sky("#c8ccd4", "#e0dcd4"), school(), ground(130, "#9a8a70"), tree(150, 130, 1.3), fence(114), person(60, 164, 1.0, "hero", "stand", "sad")), "あの木の下"),
+        11: (P(sky("#c8ccd4", "#e0dcd4"), school(), ground(130, "#9a8a70"), fence(112),
+               ellipse(86, 74, 74, 50, "#f4efe4", stroke=INK, sw=LINE_THIN, extra=' stroke-dasharray="4 5"'),
+               paper(86, 74, 90, 60, ["未来の自分へ", "立派な大人に", "なっていますか"], -3), circle(150, 126, 3, "#f4efe4", stroke=INK, sw=LINE_HAIR),
+               circle(162, 112, 5, "#f4efe4", stroke=INK, sw=LINE_HAIR), person(180, 168, 0.9, "hero", "cry", "cry")), "あの日の手紙"),
+        13: (P(room("#d6d8de", "#9a9ca4"), counter(20, 120, 172, 40, "#a89a88"), wallet(60, 88), coins(130, 112, 1.2)), "小銭だけ"),
         15: (P(room("#d6d8de", "#9a9ca4", window=False), table(106, 110, 160), person(50, 160, 0.9, "hero", "stand", "sad"),
-               person(120, 160, 0.9, "wife", "back"), person(170, 160, 0.7, "son", "back")), "誰も話さない"),
+               person(118, 160, 0.9, "wife", "back"), person(172, 162, 0.9, "son_teen", "back")), "誰も話さない"),
         17: (P(sky("#9a8ac0", "#f6c8a8"), sun(106, 150, 30, "#f8c070"), building(0, 172, 40, 60, "#6a6488"), building(172, 172, 40, 80, "#6a6488"),
                person(106, 172, 1.1, "hero", "back")), "今朝、決めた"),
         19: (P(sky("#c8b8d8", "#fbe0c0"), portrait(50, 60, "baby"), portrait(106, 50, "boy"), portrait(160, 60, "hero"),

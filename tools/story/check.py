@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the story table in game/state/StorySentences.cpp against its text rules.
 
-Usage: check.py [StorySentences.cpp | lines.txt]
+Usage: check.py [StorySentences.cpp | lines.txt] [-v]
 Prints one line per figure, 'ok' or what differs. Not used by the build; the unit test
 checks the same figures. Exit status 1 when anything differs.
 """
@@ -50,7 +50,8 @@ def jis_level(c):
     return 1 if e[0] <= 0xCF else 2
 
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else 'game/state/StorySentences.cpp'
+    paths = [a for a in sys.argv[1:] if not a.startswith('-')]
+    path = paths[0] if paths else 'game/state/StorySentences.cpp'
     s = load(path)
     bad = []
     def rep(name, ok, detail=''):

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/media/TextureCache.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
+#include "game/state/StorySentences.h"
 #include "tests/game/shell/ShellTest.h"
 
 namespace {
@@ -44,6 +46,19 @@ TEST(EndMovieTextTest, FourteenLinesWithFiftyOneBreaks) {
     EXPECT_EQ(text.substr(0, text.find('\n')), "ふと気がつくと");
     EXPECT_NE(text.find("愛する妻と子よ・・・\n\n\n父さんはこれから冥王星で暮らすよ\n\n\n\n\n空を見上げた時"),
               std::string::npos);
+}
+
+// The ending is the last thing the hero says, right after the last line of his story: both
+// speak with the same first person.
+TEST(EndMovieTextTest, TheHeroSaysIAsHisStoryDoes) {
+    const std::string ending = EndMovie::kEndingText;
+    ASSERT_NE(ending.find("僕"), std::string::npos);
+    for (const std::string word : {"僕", "俺", "私", "オレ", "ボク"}) {
+        SCOPED_TRACE(word);
+        const bool inStory = std::any_of(kStorySentences.begin(), kStorySentences.end(),
+                                         [&](std::string_view line) { return line.find(word) != std::string_view::npos; });
+        EXPECT_EQ(inStory, ending.find(word) != std::string::npos);
+    }
 }
 
 TEST_F(EndMovieTest, TheTextCrossesTheScreenInSixtySeconds) {
