@@ -1,7 +1,5 @@
 #include "tests/support/DamagedResources.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,13 +11,10 @@
 
 namespace testsupport {
 
-DamagedResources::DamagedResources() : m_builtDir(engine::Files::shared().resourceDir()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marovane-resources-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a temporary folder";
-        return;
-    }
-    m_dir = pattern + "/";
+DamagedResources::DamagedResources()
+    : m_builtDir(engine::Files::shared().resourceDir()),
+      m_folder("marovane-resources"),
+      m_dir(m_folder.dir() + "/") {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_builtDir)) {
         const std::filesystem::path copy = m_dir / std::filesystem::relative(entry.path(), m_builtDir);
         if (entry.is_directory()) {

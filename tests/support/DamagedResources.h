@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace testsupport {
 
 class DamagedResources {
@@ -23,6 +25,7 @@ public:
 
 private:
     std::string m_builtDir;
+    TempFolder m_folder;
     std::string m_dir;
 };
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableFiles.h"
 
 namespace engine {
@@ -19,14 +20,7 @@ namespace {
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/marovane-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string path(const std::string& name) const { return m_folder.path(name); }
     static void write(const std::string& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -35,14 +29,9 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // The names in the folder (a temporary file left behind shows here).
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
-            out.insert(entry.path().filename());
-        return out;
-    }
+    std::set<std::string> names() const { return testsupport::namesIn(m_folder.dir()); }
 
-    std::string m_dir;
+    testsupport::TempFolder m_folder{"marovane-fileio"};
 };
 
 TEST_F(FileIoTest, ReadsARegularFileWholeOrOneBytePastItsCap) {
@@ -69,7 +58,8 @@ TEST_F(FileIoTest, ReadsARegularFileWholeOrOneBytePastItsCap) {
 
 TEST_F(FileIoTest, WhatIsNotARegularFileIsRefusedWithItsReasonAndNeverBlocks) {
     testsupport::BlockingWatchdog watchdog;
-    for (const testsupport::UnreadableFile& file : testsupport::makeUnreadableFiles(m_dir, "data.bin")) {
+    for (const testsupport::UnreadableFile& file :
+         testsupport::makeUnreadableFiles(m_folder.dir(), "data.bin")) {
         SCOPED_TRACE(file.kind);
         std::string bytes;
         std::string why;

@@ -1,7 +1,6 @@
 #include "engine/backends/SdlMixerAudioPlayer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableFiles.h"
 
 namespace engine {
@@ -110,7 +110,6 @@ TEST_F(SdlMixerAudioPlayerTest, UnreadableFileIsSilentWithOneLogLine) {
         ASSERT_EQ(m_lines.size(), 1u);
         EXPECT_NE(m_lines[0].find(file.path), std::string::npos) << m_lines[0];
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

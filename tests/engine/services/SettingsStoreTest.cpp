@@ -16,6 +16,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableFiles.h"
 
 namespace engine {
@@ -39,12 +40,7 @@ protected:
         out << bytes;
     }
     // The names in the test's folder: a temporary file left behind shows here.
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
-            out.insert(entry.path().filename());
-        return out;
-    }
+    std::set<std::string> names() const { return testsupport::namesIn(m_dir); }
 
     std::string m_dir;
     std::string m_path;

@@ -24,6 +24,7 @@
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/TitleResultFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -246,13 +247,7 @@ TEST_F(ShareFeatureTest, ASaveThatFailsOrMeetsALinkNeverDamagesAFile) {
     runFrames(60);
     ASSERT_EQ(dialogs().size(), 1u);
     const std::string saved = readBytes(path);
-    auto folder = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(writableDir()))
-            names.insert(entry.path().filename());
-        return names;
-    };
-    const std::set<std::string> before = folder();
+    const std::set<std::string> before = testsupport::namesIn(writableDir());
 
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -267,7 +262,7 @@ TEST_F(ShareFeatureTest, ASaveThatFailsOrMeetsALinkNeverDamagesAFile) {
     const std::string after = readBytes(path);
     EXPECT_TRUE(after == saved) << "the picture of the last press is damaged: " << after.size()
                                 << " bytes of " << saved.size();
-    EXPECT_EQ(folder(), before) << "no partial file is left";
+    EXPECT_EQ(testsupport::namesIn(writableDir()), before) << "no partial file is left";
     runFrames(90);
     EXPECT_EQ(dialogs().size(), 1u);
 }
