@@ -24,6 +24,7 @@
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/TitleResultFixture.h"
+#include "tests/support/DamagedResources.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -225,6 +226,25 @@ TEST_F(ShareFeatureTest, FailedSaveFreesTheButtonAtOnce) {
     EXPECT_TRUE(dialogs().empty());
     tapNode(buttonsAt(*title, 3)[1]);  // Game answers again
     EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+// The title's background and the share picture in a damaged install (a folder in each one's
+// place): one log line for each, an empty background, and a share press that saves nothing and
+// frees the button at once.
+TEST_F(ShareFeatureTest, UnreadablePicturesOfTheTitleLeaveItWorking) {
+    testsupport::DamagedResources resources;
+    resources.replaceWithFolder("back/Title/Title_Back.png");
+    resources.replaceWithFolder(ShareFeature::kPicture);
+    useVisibleHeight(640);
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(log().count("back/Title/Title_Back.png (a folder, not a file)"), 1);
+    tapNode(buttonsAt(*title, 3)[2]);
+    EXPECT_EQ(log().count("back/Twitter.png (a folder, not a file)"), 1);
+    EXPECT_FALSE(title->m_isBusy);
+    EXPECT_FALSE(std::filesystem::exists(writableDir() + "marovane.png"));
+    runFrames(90);
+    EXPECT_TRUE(dialogs().empty());
 }
 
 // A save that fails part way, here on a disk that fills up in the middle of the picture (a file
