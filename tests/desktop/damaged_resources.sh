@@ -38,7 +38,7 @@ check_refused "a missing button" "back/Title/Start.png is missing"
 
 copy
 rm "$work/res/sound/title.ogg" && mkdir "$work/res/sound/title.ogg"
-check_refused "a folder in a sound's place" "sound/title.ogg cannot be read"
+check_refused "a folder in a sound's place" "sound/title.ogg cannot be read (a folder, not a file); remove what cannot be read"
 
 copy
 rm "$work/res/Font/HGRME.TTC" "$work/res/Rogo/Rogo/Rogo.ExportJson"
