@@ -29,10 +29,10 @@ bool isMissing(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
-// A descriptor of the regular file at `path`, or -1 with the status and reason. The kind is
-// checked before the open (so a device is never opened, and a FIFO never blocks it) and again on
-// the open descriptor, in case the path changed in between.
-int openRegularFile(const std::string& path, FileReadStatus& status, std::string& why) {
+// A descriptor of the regular file at `path` (its size in `size`), or -1 with the status and
+// reason. The kind is checked before the open (so a device is never opened, and a FIFO never
+// blocks it) and again on the open descriptor, in case the path changed in between.
+int openRegularFile(const std::string& path, FileReadStatus& status, std::string& why, std::size_t& size) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         status = isMissing(errno) ? FileReadStatus::Missing : FileReadStatus::Failed;
@@ -46,17 +46,22 @@ int openRegularFile(const std::string& path, FileReadStatus& status, std::string
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (isMissing(errno))
-            status = FileReadStatus::Missing;
+        if (isMissing(errno)) status = FileReadStatus::Missing;
         why = std::strerror(errno);
         return -1;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
         why = notRegularReason(info.st_mode);
         ::close(fd);
         return -1;
     }
     status = FileReadStatus::Ok;
+    size = static_cast<std::size_t>(info.st_size);
     return fd;
 }
 
@@ -108,36 +113,37 @@ int createTemporaryFile(const std::string& path, std::string& tempPath) {
 
 FileReadStatus checkReadableFile(const std::string& path, std::string& why) {
     FileReadStatus status = FileReadStatus::Failed;
-    const int fd = openRegularFile(path, status, why);
-    if (fd >= 0)
-        ::close(fd);
+    std::size_t size = 0;
+    const int fd = openRegularFile(path, status, why, size);
+    if (fd >= 0) ::close(fd);
     return status;
 }
 
-FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string& why,
-                             std::size_t maxBytes) {
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string& why, std::size_t maxBytes) {
     bytes.clear();
     FileReadStatus status = FileReadStatus::Failed;
-    const int fd = openRegularFile(path, status, why);
-    if (fd < 0)
-        return status;
-    char buffer[64 * 1024];
-    while (bytes.size() <= maxBytes) {
-        const std::size_t wanted = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
-        const ssize_t n = ::read(fd, buffer, wanted);
-        if (n < 0 && errno == EINTR)
-            continue;
+    std::size_t size = 0;
+    const int fd = openRegularFile(path, status, why, size);
+    if (fd < 0) return status;
+    // Room for the whole file and one byte more, so that its end is seen without growing; a file
+    // that grows meanwhile, or reports no size (as some of /proc), grows the buffer as it goes.
+    bytes.resize(std::min(size, maxBytes) + 1);
+    std::size_t done = 0;
+    while (done <= maxBytes) {
+        if (done == bytes.size()) bytes.resize(std::min(maxBytes, done * 2 + 4096) + 1);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             why = std::strerror(errno);
             bytes.clear();
             ::close(fd);
             return FileReadStatus::Failed;
         }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(done);
     return FileReadStatus::Ok;
 }
 

@@ -54,6 +54,12 @@ TEST_F(FileIoTest, ReadsARegularFileWholeOrOneBytePastItsCap) {
         EXPECT_EQ(bytes, big.substr(0, c.expected));
         EXPECT_EQ(checkReadableFile(path(c.file), why), FileReadStatus::Ok);
     }
+    // A file that reports no size has its bytes all the same.
+    std::string bytes;
+    std::string why;
+    ASSERT_EQ(readWholeFile("/proc/self/status", bytes, why), FileReadStatus::Ok) << why;
+    EXPECT_EQ(bytes.substr(0, 5), "Name:");
+    EXPECT_GT(bytes.size(), 200u);
 }
 
 TEST_F(FileIoTest, WhatIsNotARegularFileIsRefusedWithItsReasonAndNeverBlocks) {
