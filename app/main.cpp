@@ -11,15 +11,21 @@
 //   background    the application goes to the background; foreground: it comes back
 //   shot PATH     save the last drawn frame as an RGB PNG
 // Touches go through the ad placeholders first, as in the window: an interstitial placeholder
-// takes the next tap and closes.
+// takes the next tap and closes. The whole script is checked before the run: a command that is
+// not understood, or a wait or frame count beyond a day, is refused with status 2. A resource
+// folder that misses a file of its manifest is refused with status 1.
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ResourceCheck.h"
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopHost.h"
 #include "engine/backends/JavaVmLauncher.h"
@@ -45,8 +51,12 @@ namespace {
 
 // The game's font, for the ad placeholders' small mark.
 constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
-// Larger sides than any screen; keeps a typing slip from asking for gigabytes of surface.
-constexpr int kMaxSurfacePixels = 8192;
+// Larger than any phone's screen on either side; keeps a typing slip from asking for gigabytes
+// of surface.
+constexpr int kMaxSurfacePixels = 4096;
+// A day of frames at 60 per second: no script waits longer, so a slip never runs for ever.
+constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+constexpr long kMaxScriptFrames = 24L * 60L * 60L * 60L;
 
 struct Options {
     int surfaceWidth = 540;
@@ -82,7 +92,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (std::sscanf(text.c_str(), "%dx%d%c", &options.surfaceWidth, &options.surfaceHeight, &rest) != 2 ||
                 options.surfaceWidth <= 0 || options.surfaceHeight <= 0 || options.surfaceWidth > kMaxSurfacePixels ||
                 options.surfaceHeight > kMaxSurfacePixels) {
-                std::fprintf(stderr, "bad surface size: %s\n", text.c_str());
+                std::fprintf(stderr, "marovane: bad surface size %s: give WxH, each side 1 to %d pixels\n",
+                             text.c_str(), kMaxSurfacePixels);
                 return false;
             }
         } else if (arg == "--resources" && value(options.resources)) {
@@ -135,22 +146,83 @@ void startChosenScene(const std::string& name) {
     engine::Director::shared().replaceScene(scene);
 }
 
-std::vector<std::string> scriptCommands(const std::string& script) {
-    std::vector<std::string> commands;
+// One command of a headless script, checked before the run starts.
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot };
+    Kind kind = Kind::Frames;
+    double seconds = 0;  // Wait
+    int frames = 0;      // Frames
+    engine::Vec2 point;  // Tap, Down, Up
+    std::string path;    // Shot
+};
+
+std::vector<std::string> scriptLines(const std::string& script) {
+    std::vector<std::string> lines;
     std::string current;
     for (char c : script) {
         if (c == ';' || c == '\n') {
-            commands.push_back(current);
+            lines.push_back(current);
             current.clear();
         } else {
             current.push_back(c);
         }
     }
-    commands.push_back(current);
+    lines.push_back(current);
+    return lines;
+}
+
+// The script's commands in order, or nothing when one is not understood or would run longer than
+// a day (one line on standard error names it).
+std::optional<std::vector<ScriptCommand>> parseScript(const std::string& script) {
+    using Kind = ScriptCommand::Kind;
+    std::vector<ScriptCommand> commands;
+    for (const std::string& line : scriptLines(script)) {
+        std::istringstream in(line);
+        std::string name;
+        if (!(in >> name))
+            continue;
+        ScriptCommand command;
+        std::string problem;
+        if (name == "wait") {
+            command.kind = Kind::Wait;
+            if (!(in >> command.seconds) || !std::isfinite(command.seconds) || command.seconds < 0 ||
+                command.seconds > kMaxScriptSeconds)
+                problem = "a wait is 0 to " + std::to_string(std::lround(kMaxScriptSeconds)) + " seconds (a day)";
+        } else if (name == "frames") {
+            command.kind = Kind::Frames;
+            long long frames = 0;
+            if (!(in >> frames) || frames < 0 || frames > kMaxScriptFrames) {
+                problem = "frames counts 0 to " + std::to_string(kMaxScriptFrames) + " frames (a day)";
+            } else {
+                command.frames = static_cast<int>(frames);
+            }
+        } else if (name == "tap" || name == "down" || name == "up") {
+            command.kind = name == "tap" ? Kind::Tap : name == "down" ? Kind::Down : Kind::Up;
+            if (!(in >> command.point.x >> command.point.y))
+                problem = "give X Y in design points";
+        } else if (name == "background") {
+            command.kind = Kind::Background;
+        } else if (name == "foreground") {
+            command.kind = Kind::Foreground;
+        } else if (name == "shot") {
+            command.kind = Kind::Shot;
+            in >> command.path;
+        } else {
+            problem = "unknown command";
+        }
+        if (!problem.empty()) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            const std::size_t last = line.find_last_not_of(" \t");
+            const std::string shown = line.substr(first, last - first + 1);
+            std::fprintf(stderr, "marovane: bad script command \"%s\": %s\n", shown.c_str(), problem.c_str());
+            return std::nullopt;
+        }
+        commands.push_back(std::move(command));
+    }
     return commands;
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, const std::vector<ScriptCommand>& commands) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options.surfaceWidth, options.surfaceHeight);
     if (!renderer) return 1;
@@ -169,43 +241,41 @@ int runHeadless(const Options& options) {
         if (!passed.empty()) host.director().queueTouches(phase, std::move(passed));
     };
     int touchId = 1000;
-    for (const std::string& line : scriptCommands(options.script)) {
-        std::istringstream in(line);
-        std::string command;
-        if (!(in >> command)) continue;
-        float x = 0;
-        float y = 0;
-        if (command == "wait") {
-            double seconds = 0;
-            in >> seconds;
-            host.runSeconds(seconds);
-        } else if (command == "frames") {
-            int frames = 0;
-            in >> frames;
-            host.runFrames(frames);
-        } else if (command == "tap" && (in >> x >> y)) {
-            ++touchId;
-            queue(engine::TouchPhase::Began, {touchId, engine::Vec2(x, y)});
-            queue(engine::TouchPhase::Ended, {touchId, engine::Vec2(x, y)});
-        } else if (command == "down" && (in >> x >> y)) {
-            queue(engine::TouchPhase::Began, {++touchId, engine::Vec2(x, y)});
-        } else if (command == "up" && (in >> x >> y)) {
-            queue(engine::TouchPhase::Ended, {touchId, engine::Vec2(x, y)});
-        } else if (command == "background") {
-            host.enterBackground();
-        } else if (command == "foreground") {
-            host.enterForeground();
-        } else if (command == "shot") {
-            std::string path;
-            in >> path;
-            std::error_code error;
-            const auto parent = std::filesystem::path(path).parent_path();
-            if (!parent.empty()) std::filesystem::create_directories(parent, error);
-            if (!renderer->saveScreenshot(path)) return 1;
-            ENGINE_LOGI("screenshot %s", path.c_str());
-        } else {
-            ENGINE_LOGE("bad script command: %s", line.c_str());
-            return 2;
+    for (const ScriptCommand& command : commands) {
+        switch (command.kind) {
+            case ScriptCommand::Kind::Wait:
+                host.runSeconds(command.seconds);
+                break;
+            case ScriptCommand::Kind::Frames:
+                host.runFrames(command.frames);
+                break;
+            case ScriptCommand::Kind::Tap:
+                ++touchId;
+                queue(engine::TouchPhase::Began, {touchId, command.point});
+                queue(engine::TouchPhase::Ended, {touchId, command.point});
+                break;
+            case ScriptCommand::Kind::Down:
+                queue(engine::TouchPhase::Began, {++touchId, command.point});
+                break;
+            case ScriptCommand::Kind::Up:
+                queue(engine::TouchPhase::Ended, {touchId, command.point});
+                break;
+            case ScriptCommand::Kind::Background:
+                host.enterBackground();
+                break;
+            case ScriptCommand::Kind::Foreground:
+                host.enterForeground();
+                break;
+            case ScriptCommand::Kind::Shot: {
+                std::error_code error;
+                const auto parent = std::filesystem::path(command.path).parent_path();
+                if (!parent.empty())
+                    std::filesystem::create_directories(parent, error);
+                if (!renderer->saveScreenshot(command.path))
+                    return 1;
+                ENGINE_LOGI("screenshot %s", command.path.c_str());
+                break;
+            }
         }
     }
     return 0;
@@ -214,10 +284,23 @@ int runHeadless(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A log line written to a closed standard error (a pipe whose reader went away) must fail
+    // quietly instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
+    std::vector<ScriptCommand> commands;
+    if (options.headless) {
+        std::optional<std::vector<ScriptCommand>> parsed = parseScript(options.script);
+        if (!parsed)
+            return 2;
+        commands = std::move(*parsed);
+    }
 
     if (!options.resources.empty()) engine::Files::shared().setResourceDir(options.resources);
+    if (!checkResourceFolder(engine::Files::shared().resourceDir()))
+        return 1;
     if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     if (options.java && !engine::launchJavaVm(MAROVANE_ACTIVITY_JAR)) {
@@ -225,7 +308,8 @@ int main(int argc, char** argv) {
     }
 
     gameNativeEntryPoint();
-    if (options.headless) return runHeadless(options);
+    if (options.headless)
+        return runHeadless(options, commands);
 
     engine::AudioPlayer::setShared(std::make_unique<engine::SdlMixerAudioPlayer>());
     engine::DesktopHostDef def;

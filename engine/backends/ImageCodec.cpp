@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileIo.h"
 
 namespace engine {
 namespace {
@@ -225,15 +225,9 @@ bool encodePngFile(const std::string& path, int width, int height, const std::ve
         return false;
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ENGINE_LOGW("image: cannot open %s for writing (%s)", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(encoded.data(), 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        ENGINE_LOGW("image: cannot write %s", path.c_str());
+    std::string why;
+    if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), why)) {
+        ENGINE_LOGW("image: cannot save %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -24,9 +24,9 @@ struct DecodedPixels {
 [[nodiscard]] bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits,
                                DecodedPixels& out, std::string& error);
 
-// Writes 8-bit RGBA, or RGB with alpha dropped from the straight colour values, to a PNG file,
-// overwriting it. The PNG is encoded in memory first; false (one log line) when it cannot be
-// written.
+// Writes 8-bit RGBA, or RGB with alpha dropped from the straight colour values, to a PNG file.
+// The PNG is encoded in memory first, then replaces the file as replaceFile does (FileIo.h), so a
+// failure leaves an existing file whole; false (one log line) when it cannot be written.
 [[nodiscard]] bool encodePngFile(const std::string& path, int width, int height,
                                  const std::vector<std::uint8_t>& rgba, bool dropAlpha);
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 
 namespace engine {
@@ -28,7 +30,7 @@ struct SdlMixerAudioPlayer::Impl {
     float effectsVolume = 1.0f;
     std::unordered_map<std::string, Mix_Music*> music;
     std::unordered_map<std::string, Mix_Chunk*> effects;
-    std::set<std::string> reportedMissing;  // one log line per missing file
+    std::set<std::string> reportedMissing;  // one log line per file that cannot be loaded
 
     bool ensureOpen() {
         if (open) return true;
@@ -79,15 +81,31 @@ struct SdlMixerAudioPlayer::Impl {
         openFailed = false;
     }
 
-    void reportMissing(const std::string& path) {
-        if (reportedMissing.insert(path).second) ENGINE_LOGW("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
+    void reportMissing(const std::string& path, const char* why) {
+        if (reportedMissing.insert(path).second)
+            ENGINE_LOGW("audio: cannot load %s (%s)", path.c_str(), why);
+    }
+
+    // The resolved path of a sound the mixer can read, or nothing (reported once). The mixer reads
+    // the file itself; the check first keeps it from blocking on a FIFO or reading a folder.
+    std::optional<std::string> readablePath(const std::string& path) {
+        std::string resolved = Files::shared().resourcePath(path);
+        std::string why;
+        if (checkReadableFile(resolved, why) != FileReadStatus::Ok) {
+            reportMissing(path, why.c_str());
+            return std::nullopt;
+        }
+        return resolved;
     }
 
     Mix_Music* loadMusic(const std::string& path) {
         if (auto it = music.find(path); it != music.end()) return it->second;
-        Mix_Music* piece = Mix_LoadMUS(Files::shared().resourcePath(path).c_str());
+        const std::optional<std::string> resolved = readablePath(path);
+        if (!resolved)
+            return nullptr;
+        Mix_Music* piece = Mix_LoadMUS(resolved->c_str());
         if (!piece) {
-            reportMissing(path);
+            reportMissing(path, Mix_GetError());
             return nullptr;
         }
         music.emplace(path, piece);
@@ -96,9 +114,12 @@ struct SdlMixerAudioPlayer::Impl {
 
     Mix_Chunk* loadEffect(const std::string& path) {
         if (auto it = effects.find(path); it != effects.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(Files::shared().resourcePath(path).c_str());
+        const std::optional<std::string> resolved = readablePath(path);
+        if (!resolved)
+            return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(resolved->c_str());
         if (!chunk) {
-            reportMissing(path);
+            reportMissing(path, Mix_GetError());
             return nullptr;
         }
         effects.emplace(path, chunk);

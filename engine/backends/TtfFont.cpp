@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileIo.h"
 
 namespace engine {
 
@@ -38,6 +39,13 @@ std::unique_ptr<TtfFont> TtfFont::open(const std::string& path, int pixelSize) {
     if (!ensureTtfInit()) return nullptr;
     if (pixelSize <= 0) {
         ENGINE_LOGW("font: size %d refused for %s", pixelSize, path.c_str());
+        return nullptr;
+    }
+    // The font library reads the file itself; the check first keeps it from blocking on a FIFO
+    // or reading a folder.
+    std::string why;
+    if (checkReadableFile(path, why) != FileReadStatus::Ok) {
+        ENGINE_LOGW("font: cannot open %s (%s)", path.c_str(), why.c_str());
         return nullptr;
     }
     // With the default 72 dpi a point size passed to SDL_ttf is a size in pixels per em.

@@ -1,10 +1,8 @@
 #include "engine/media/Image.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/backends/ImageCodec.h"
 #include "engine/base/Log.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 
 namespace engine {
@@ -37,19 +35,20 @@ void Image::clear() {
 
 bool Image::initWithImageFile(const std::string& path) {
     clear();
-    std::ifstream in(Files::shared().resourcePath(path), std::ios::binary);
-    if (!in) {
-        ENGINE_LOGW("image: no file %s", path.c_str());
+    std::string bytes;
+    std::string why;
+    if (readWholeFile(Files::shared().resourcePath(path), bytes, why) != FileReadStatus::Ok) {
+        ENGINE_LOGW("image: cannot read %s (%s)", path.c_str(), why.c_str());
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Resource files are our own; they get no outside-input limits beyond the codec's sanity checks.
     ImageLimits limits;
     limits.maxSidePixels = 16384;
     limits.maxBytes = bytes.size();
     DecodedPixels decoded;
     std::string error;
-    if (!decodeImage(bytes.data(), bytes.size(), limits, decoded, error)) {
+    if (!decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), limits, decoded,
+                     error)) {
         ENGINE_LOGW("image: cannot decode %s: %s", path.c_str(), error.c_str());
         return false;
     }

@@ -32,8 +32,8 @@ public:
     [[nodiscard]] bool initWithImageData(const std::uint8_t* data, std::size_t length,
                                          const ImageLimits& limits = ImageLimits{});
     // Writes the picture as PNG; with isRGB the alpha channel is dropped from the straight
-    // colour values. An existing file is overwritten. False when nothing was loaded or the
-    // file cannot be written.
+    // colour values. An existing file is replaced whole, never written through a link or left
+    // partial. False (the old file untouched) when nothing was loaded or it cannot be written.
     [[nodiscard]] bool saveToFile(const std::string& path, bool isRGB) const;
 
     int width() const { return m_width; }

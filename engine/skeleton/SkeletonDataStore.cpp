@@ -1,10 +1,8 @@
 #include "engine/skeleton/SkeletonDataStore.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/base/Log.h"
 #include "engine/media/TextureCache.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 #include "engine/skeleton/SkeletonParser.h"
 
@@ -18,17 +16,15 @@ SkeletonDataStore& SkeletonDataStore::shared() {
 bool SkeletonDataStore::loadFile(const std::string& path) {
     if (isFileLoaded(path)) return true;
 
-    std::ifstream in(Files::shared().resourcePath(path), std::ios::binary);
-    if (!in) {
-        ENGINE_LOGW("skeleton: no animation data file %s", path.c_str());
+    std::string text;
+    std::string why;
+    // At most one byte past the cap, so an oversized file is told apart without reading all of it.
+    if (readWholeFile(Files::shared().resourcePath(path), text, why, kMaxSkeletonFileBytes) !=
+        FileReadStatus::Ok) {
+        ENGINE_LOGW("skeleton: cannot read the animation data file %s (%s)", path.c_str(), why.c_str());
         return false;
     }
     ++m_fileReadCount;
-    // Read one byte past the cap so an oversized file is told apart without reading all of it.
-    std::string text;
-    text.resize(kMaxSkeletonFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
 
     SkeletonFileData data;
     std::string error;

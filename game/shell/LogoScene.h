@@ -1,5 +1,6 @@
 // The first scene of every launch: the logo animation in the middle of the screen; its first
 // movement event replaces the scene, without a transition, by the opening story or the title.
+// Without its animation data the same change comes when that event would have (after 2 s).
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "tests/engine/media/FontFixtures.h"
 #include "tests/engine/media/LogCapture.h"
 #include "tests/engine/media/MediaTestSupport.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,19 @@ TEST_F(FontTest, MissingOrBrokenFontGivesNullAndOneLogLineNamingThePath) {
         ASSERT_EQ(log.warnings().size(), 1u);
         EXPECT_NE(log.warnings()[0].find(name), std::string::npos) << log.warnings()[0];
     }
+}
+
+TEST_F(FontTest, UnreadableFontGivesNullAndOneLogLineNamingThePath) {
+    testsupport::BlockingWatchdog watchdog;
+    for (const testsupport::UnreadableFile& file :
+         testsupport::makeUnreadableFiles(path("damaged"), "HGRME.TTC")) {
+        SCOPED_TRACE(file.kind);
+        test::LogCapture log;
+        EXPECT_EQ(FontCache::shared().font(file.path, 28), nullptr);
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(file.path), std::string::npos) << log.warnings()[0];
+    }
+    EXPECT_EQ(FontCache::shared().openCount(), 0);
 }
 
 TEST_F(FontTest, OpensFaceZeroOfACollectionOrAPlainFontUnderTheCollectionsName) {

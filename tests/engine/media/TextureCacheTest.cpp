@@ -9,8 +9,10 @@
 #include "engine/base/Ref.h"
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/media/LogCapture.h"
 #include "tests/engine/media/MediaTestSupport.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -74,6 +76,36 @@ TEST_F(TextureCacheTest, MissingPictureLogsItsPathAndIsTriedAgainLater) {
     Texture* texture = cache.addImage(file);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->contentSize(), Size(2, 3));
+}
+
+// A picture that is there but cannot be read, loaded one by one or by a preload's worker threads:
+// one log line naming it and the reason, no texture, a 0 by 0 sprite; the program goes on.
+TEST_F(TextureCacheTest, UnreadablePictureLogsItsPathAndReasonAndGivesAnEmptySprite) {
+    testsupport::BlockingWatchdog watchdog;
+    TextureCache& cache = TextureCache::shared();
+    makePicture(path("good.png"), 4, 6);
+    for (const testsupport::UnreadableFile& file :
+         testsupport::makeUnreadableFiles(path("damaged"), "Title_Back.png")) {
+        SCOPED_TRACE(file.kind);
+        {
+            test::LogCapture log;
+            EXPECT_EQ(cache.addImage(file.path), nullptr);
+            ASSERT_EQ(log.warnings().size(), 1u);
+            EXPECT_NE(log.warnings()[0].find(file.path), std::string::npos) << log.warnings()[0];
+            EXPECT_NE(log.warnings()[0].find(file.reason), std::string::npos) << log.warnings()[0];
+        }
+        {
+            test::LogCapture log;
+            cache.addImages({path("good.png"), file.path, path("good.png")});
+            EXPECT_EQ(log.warnings().size(), 1u);
+            EXPECT_TRUE(cache.contains(path("good.png")));
+            EXPECT_FALSE(cache.contains(file.path));
+        }
+        test::LogCapture log;
+        RefPtr<Sprite> sprite(Sprite::create(file.path));
+        ASSERT_NE(sprite.get(), nullptr);
+        EXPECT_EQ(sprite->contentSize(), Size(0, 0));
+    }
 }
 
 TEST_F(TextureCacheTest, BudgetDropsTheLeastRecentlyUsedIdleTexturesOnly) {

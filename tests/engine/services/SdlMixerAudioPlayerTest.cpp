@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -91,6 +93,23 @@ TEST_F(SdlMixerAudioPlayerTest, MissingFileIsSilentWithOneLogLine) {
     EXPECT_FALSE(m_player.isMusicPlaying());
     ASSERT_EQ(m_lines.size(), 1u);
     EXPECT_NE(m_lines[0].find(missing), std::string::npos);
+}
+
+TEST_F(SdlMixerAudioPlayerTest, UnreadableFileIsSilentWithOneLogLine) {
+    testsupport::BlockingWatchdog watchdog;
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("marovane-audio-" + std::to_string(getpid()))).string();
+    for (const testsupport::UnreadableFile& file : testsupport::makeUnreadableFiles(dir, "title.ogg")) {
+        SCOPED_TRACE(file.kind);
+        m_lines.clear();
+        m_player.preloadMusic(file.path);
+        m_player.playMusic(file.path, true);
+        EXPECT_FALSE(m_player.isMusicPlaying());
+        m_player.preloadEffect(file.path);
+        EXPECT_EQ(m_player.playEffect(file.path, false, 1.0f, 0.0f, 1.0f), -1);
+        ASSERT_EQ(m_lines.size(), 1u);
+        EXPECT_NE(m_lines[0].find(file.path), std::string::npos) << m_lines[0];
+    }
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/services/Files.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -35,6 +39,8 @@ protected:
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
+    // The names in the test's folder: a temporary file left behind shows here.
+    std::set<std::string> names() const { return testsupport::namesIn(m_dir); }
 
     std::string m_dir;
     std::string m_path;
@@ -128,7 +134,95 @@ TEST_F(SettingsStoreTest, UnreadableOrUnwritablePlacesFallBackWithALogLine) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(m_lines.size(), 1u);
     EXPECT_EQ(store.getInt("FIRSTFLG", 0), 1) << "the value stays in memory";
-    EXPECT_FALSE(std::filesystem::exists(m_path + ".tmp"));
+    EXPECT_EQ(names(), (std::set<std::string>{SettingsStore::kFileName})) << "no temporary file is left";
+}
+
+// Only a regular file is read: a FIFO or a device in the file's place never blocks the game and
+// reads as defaults with one log line naming it; the next flush puts a settings file there.
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileReadsAsDefaultsWithoutBlocking) {
+    testsupport::BlockingWatchdog watchdog;
+    std::vector<testsupport::UnreadableFile> places =
+        testsupport::makeUnreadableFiles(m_dir, SettingsStore::kFileName);
+    std::filesystem::create_directories(m_dir + "/device");
+    std::filesystem::create_symlink("/dev/zero", m_dir + "/device/" + SettingsStore::kFileName);
+    places.push_back({"a link to a device", m_dir + "/device/" + SettingsStore::kFileName, "device"});
+    for (const testsupport::UnreadableFile& place : places) {
+        SCOPED_TRACE(place.kind);
+        m_lines.clear();
+        SettingsStore store(place.path);
+        EXPECT_EQ(store.getInt("FIRSTFLG", 7), 7);
+        ASSERT_EQ(m_lines.size(), 1u);
+        EXPECT_NE(m_lines[0].find(place.path), std::string::npos) << m_lines[0];
+        EXPECT_NE(m_lines[0].find(place.reason), std::string::npos) << m_lines[0];
+        if (place.path == "/proc/self/mem" || std::filesystem::is_directory(place.path))
+            continue;
+
+        store.setInt("FIRSTFLG", 1);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(SettingsStore::readFile(place.path), (SettingsValues{{"FIRSTFLG", 1}}));
+    }
+}
+
+// A link planted where a flush writes cannot make it write another file.
+TEST_F(SettingsStoreTest, AFlushNeverWritesThroughAPlantedLink) {
+    const std::string victim = m_dir + "/victim";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, m_path + ".tmp");
+    SettingsStore store(m_path);
+    store.setInt("SOUNDFLG", 1);
+    ASSERT_TRUE(store.flush());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep me");
+    EXPECT_EQ(SettingsStore::readFile(m_path), (SettingsValues{{"SOUNDFLG", 1}}));
+    EXPECT_FALSE(std::filesystem::is_symlink(m_path));
+}
+
+// Two instances flushing into one folder: a reader meanwhile finds a whole settings file every
+// time, and every flush of both succeeds.
+TEST_F(SettingsStoreTest, TwoInstancesOnOneFolderNeverShowAnEmptyOrPartialFile) {
+    {
+        SettingsStore store(m_path);
+        ASSERT_TRUE(store.seed({{"INSTANCE", 0}}));
+    }
+    constexpr int kFlushes = 1500;
+    std::vector<pid_t> children;
+    for (int instance = 1; instance <= 2; ++instance) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(m_path);
+            bool allFlushed = true;
+            for (int i = 0; i < kFlushes; ++i) {
+                store.setInt("INSTANCE", instance);
+                store.setInt("FLUSH", i);
+                allFlushed = store.flush() && allFlushed;
+            }
+            _exit(allFlushed ? 0 : 3);
+        }
+        children.push_back(child);
+    }
+    int reads = 0;
+    int badReads = 0;
+    std::size_t running = children.size();
+    while (running > 0) {
+        const auto values = SettingsStore::readFile(m_path);
+        ++reads;
+        if (!values || values->count("INSTANCE") == 0)
+            ++badReads;
+        for (pid_t& child : children) {
+            int status = 0;
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a flush failed: " << status;
+                child = -1;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(badReads, 0) << "of " << reads << " reads";
+    const auto last = SettingsStore::readFile(m_path);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->at("FLUSH"), kFlushes - 1);
+    EXPECT_EQ(names(), (std::set<std::string>{SettingsStore::kFileName}));
 }
 
 TEST_F(SettingsStoreTest, SeedStartsFromChosenStoredValues) {

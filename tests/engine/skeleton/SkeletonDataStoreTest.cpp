@@ -9,6 +9,7 @@
 #include "engine/media/Texture.h"
 #include "engine/media/TextureCache.h"
 #include "tests/engine/skeleton/SkeletonTestFiles.h"
+#include "tests/support/UnreadableFiles.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,22 @@ TEST(SkeletonDataStoreTest, RefusedFilesLoadNothingAndLogOneLine) {
         }
     }
     EXPECT_NE(SkeletonDataStore::shared().armature("StoreTaken"), nullptr);
+}
+
+TEST(SkeletonDataStoreTest, AnUnreadableFileLoadsNothingAndLogsItsPathAndReason) {
+    testsupport::BlockingWatchdog watchdog;
+    skeletontest::SkeletonTestFiles files;
+    for (const testsupport::UnreadableFile& file :
+         testsupport::makeUnreadableFiles(files.dir() + "damaged", "Rogo.ExportJson")) {
+        SCOPED_TRACE(file.kind);
+        CapturedLog log;
+        EXPECT_FALSE(SkeletonDataStore::shared().loadFile(file.path));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(file.path), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(file.reason), std::string::npos) << log.lines[0];
+        EXPECT_FALSE(SkeletonDataStore::shared().isFileLoaded(file.path));
+    }
+    EXPECT_EQ(SkeletonDataStore::shared().fileReadCount(), 0);
 }
 
 TEST(SkeletonDataStoreTest, AMissingPartPictureStillLoadsTheData) {

@@ -8,6 +8,7 @@
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/ShellTest.h"
+#include "tests/support/DamagedResources.h"
 
 namespace {
 
@@ -64,6 +65,77 @@ TEST_F(LogoSceneTest, FirstLaunchGoesToTheOpeningAndLaterOnesToTheTitle) {
 }
 
 TEST_F(LogoSceneTest, AnyOtherStoredValueKeepsTheLogoForGood) {
+    storeSetting("FIRSTFLG", 2);
+    EXPECT_EQ(runLogo(60 * 20), -1);
+    EXPECT_NE(runningLayer<LogoScene>(), nullptr);
+}
+
+// Without its animation the logo shows nothing, and goes on in the very frame in which the
+// movement's event would have ended it, to the scene that event would have chosen.
+TEST_F(LogoSceneTest, WithoutItsAnimationDataTheLogoGoesOnWhenItsMovementWouldHave) {
+    const int framesWithData = runLogo(60 * 10);
+    ASSERT_GT(framesWithData, 60);
+    director().reset();
+
+    struct Case {
+        const char* name;
+        void (*damage)(testsupport::DamagedResources&);
+        const char* storeLine;  // the animation data store's own line, if any
+    };
+    const Case cases[] = {
+        {"missing", [](testsupport::DamagedResources& r) { r.remove("Rogo/Rogo/Rogo.ExportJson"); },
+         "No such file"},
+        {"unreadable",
+         [](testsupport::DamagedResources& r) { r.replaceWithFolder("Rogo/Rogo/Rogo.ExportJson"); },
+         "a folder, not a file"},
+        {"without the movement",
+         [](testsupport::DamagedResources& r) {
+             r.replaceWithText("Rogo/Rogo/Rogo.ExportJson",
+                               R"({"format": "marovane-skeleton", "version": 1, "armatures": [{"name": "Rogo",
+                                   "parts": [{"name": "p", "picture": "rogo_mark.png"}],
+                                   "movements": [{"name": "Other", "frames": 10}]}]})");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const int firstFlag : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", FIRSTFLG " + std::to_string(firstFlag));
+            testsupport::DamagedResources resources;
+            c.damage(resources);
+            restartHost(hostOptions());
+            storeSetting("FIRSTFLG", firstFlag);
+            log().clear();
+
+            director().runWithScene(LogoScene::createScene());
+            runFrames(1);
+            LogoScene* logo = runningLayer<LogoScene>();
+            ASSERT_NE(logo, nullptr);
+            EXPECT_EQ(logo->m_logoAnimation, nullptr);
+            EXPECT_EQ(logo->childCount(), 0);
+            EXPECT_EQ(log().count("logo:"), 1);
+            if (c.storeLine) {
+                EXPECT_EQ(log().count(c.storeLine), 1);
+            }
+
+            runFrames(framesWithData - 2);
+            EXPECT_NE(runningLayer<LogoScene>(), nullptr) << "one frame before the movement would end";
+            runFrames(1);
+            EXPECT_EQ(runningLayer<LogoScene>(), nullptr);
+            EXPECT_FALSE(director().isFading());
+            if (firstFlag == 0) {
+                EXPECT_NE(runningLayer<OpningMovie>(), nullptr);
+            } else {
+                EXPECT_NE(runningLayer<TitleScene>(), nullptr);
+            }
+            EXPECT_EQ(log().count("logo:"), 1);
+            director().reset();
+        }
+    }
+}
+
+TEST_F(LogoSceneTest, WithoutItsAnimationDataAnyOtherStoredValueStillKeepsTheLogo) {
+    testsupport::DamagedResources resources;
+    resources.remove("Rogo/Rogo/Rogo.ExportJson");
     storeSetting("FIRSTFLG", 2);
     EXPECT_EQ(runLogo(60 * 20), -1);
     EXPECT_NE(runningLayer<LogoScene>(), nullptr);

@@ -1,9 +1,13 @@
 // The share feature on both screens: the picture written as an RGB PNG, the dialog one second
 // later with the teaser and the share links, the guards of a press, and a failed save.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/TitleResultFixture.h"
+#include "tests/support/DamagedResources.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -220,6 +226,65 @@ TEST_F(ShareFeatureTest, FailedSaveFreesTheButtonAtOnce) {
     EXPECT_TRUE(dialogs().empty());
     tapNode(buttonsAt(*title, 3)[1]);  // Game answers again
     EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+// The title's background and the share picture in a damaged install (a folder in each one's
+// place): one log line for each, an empty background, and a share press that saves nothing and
+// frees the button at once.
+TEST_F(ShareFeatureTest, UnreadablePicturesOfTheTitleLeaveItWorking) {
+    testsupport::DamagedResources resources;
+    resources.replaceWithFolder("back/Title/Title_Back.png");
+    resources.replaceWithFolder(ShareFeature::kPicture);
+    useVisibleHeight(640);
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(log().count("back/Title/Title_Back.png (a folder, not a file)"), 1);
+    tapNode(buttonsAt(*title, 3)[2]);
+    EXPECT_EQ(log().count("back/Twitter.png (a folder, not a file)"), 1);
+    EXPECT_FALSE(title->m_isBusy);
+    EXPECT_FALSE(std::filesystem::exists(writableDir() + "marovane.png"));
+    runFrames(90);
+    EXPECT_TRUE(dialogs().empty());
+}
+
+// A save that fails part way, here on a disk that fills up in the middle of the picture (a file
+// size limit), leaves the picture of the last press whole and no partial file in the folder; a
+// link in the picture's place is replaced, never written through.
+TEST_F(ShareFeatureTest, ASaveThatFailsOrMeetsALinkNeverDamagesAFile) {
+    const std::string path = writableDir() + "marovane.png";
+    const std::string victim = writableDir() + "victim.txt";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_symlink(victim, path);
+    useVisibleHeight(640);
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    engine::ImageButton* share = buttonsAt(*title, 3)[2];
+    tapNode(share);
+    ASSERT_TRUE(title->m_isBusy);
+    EXPECT_TRUE(readBytes(victim) == "keep me") << "the link's target was written";
+    ASSERT_FALSE(std::filesystem::is_symlink(path));
+    expectRgbCopyOfSharePicture(path);
+    runFrames(60);
+    ASSERT_EQ(dialogs().size(), 1u);
+    const std::string saved = readBytes(path);
+    const std::set<std::string> before = testsupport::namesIn(writableDir());
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const rlimit full{saved.size() / 2, previous.rlim_max};
+    auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    tapNode(share);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(title->m_isBusy) << "the failed save frees the button at once";
+    const std::string after = readBytes(path);
+    EXPECT_TRUE(after == saved) << "the picture of the last press is damaged: " << after.size()
+                                << " bytes of " << saved.size();
+    EXPECT_EQ(testsupport::namesIn(writableDir()), before) << "no partial file is left";
+    runFrames(90);
+    EXPECT_EQ(dialogs().size(), 1u);
 }
 
 }  // namespace
