@@ -18,16 +18,13 @@
 #include "engine/media/Image.h"
 #include "engine/media/ImageDecodeQueue.h"
 #include "engine/services/HttpClient.h"
-#include "engine/services/HttpRequest.h"
 #include "engine/services/HttpResponse.h"
 #include "engine/services/MainThreadQueue.h"
 #include "game/shell/PromotionClient.h"
 #include "tests/engine/media/JpegFixtures.h"
 #include "tests/support/PictureBytes.h"
+#include "tests/support/PromoServer.h"
 
-// jpeglib.h needs FILE and size_t declared before it.
-#include <cstdio>
-#include <jpeglib.h>
 #include <zlib.h>
 
 namespace {
@@ -103,64 +100,17 @@ std::vector<char> noisyPng(int width, int height) {
     return pngOf(width, height, rgb);
 }
 
-// A progressive JPEG of fine noise whose coefficients come in `scans` scans (the decoder takes
-// at most 500): the DC scan, then each AC coefficient of each component on its own, first at
-// low precision and then refined bit by bit. Every scan is a pass over the whole picture.
-std::vector<char> manyScanJpeg(int side, int scans) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(side);
-    info.image_height = static_cast<JDIMENSION>(side);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    std::vector<jpeg_scan_info> script;
-    jpeg_scan_info dc{};
-    dc.comps_in_scan = 3;
-    for (int c = 0; c < 3; ++c) dc.component_index[c] = c;
-    script.push_back(dc);
-    for (int c = 0; c < 3; ++c) {
-        for (int k = 1; k <= 63; ++k) {
-            jpeg_scan_info ac{};
-            ac.comps_in_scan = 1;
-            ac.component_index[0] = c;
-            ac.Ss = k;
-            ac.Se = k;
-            ac.Al = 5;
-            for (int bit = 5; bit >= 0 && static_cast<int>(script.size()) < scans; --bit) {
-                script.push_back(ac);
-                ac.Ah = bit;
-                ac.Al = bit - 1;
-            }
-        }
-    }
-    script.resize(std::min<std::size_t>(script.size(), static_cast<std::size_t>(scans)));
-    info.scan_info = script.data();
-    info.num_scans = static_cast<int>(script.size());
-    jpeg_start_compress(&info, TRUE);
-    std::mt19937 random(11);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(side) * 3);
-    while (info.next_scanline < info.image_height) {
-        for (std::uint8_t& b : row) b = static_cast<std::uint8_t>(random());
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<char> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
-}
-
 std::vector<char> asChars(const std::vector<std::uint8_t>& bytes) { return std::vector<char>(bytes.begin(), bytes.end()); }
 
-enum class Completion { BannerDescription, BannerPicture, ShareLinks };
+// The title's completions that a reply may reach, as the HTTP client calls them.
+using Completion = void (*)(TitleScene*, engine::HttpResponse*);
+void bannerDescription(TitleScene* title, engine::HttpResponse* response) {
+    title->onHttpRequestCompletedGetBannerURL(nullptr, response);
+}
+void bannerPicture(TitleScene* title, engine::HttpResponse* response) {
+    title->onHttpRequestCompletedGetBannerIMG(nullptr, response);
+}
+void shareLinks(TitleScene*, engine::HttpResponse* response) { PromotionClient::onTweetLinksReply(nullptr, response); }
 
 // A title on a tall screen (banner and share links asked for) with the renderer drawing on a
 // surface of 9:16; its own requests go to a port where nothing answers and are settled before
@@ -200,27 +150,8 @@ public:
     // One frame that runs the completion of a reply with this body, then the scene as it was.
     Cost deliver(Completion completion, const std::vector<char>& body) {
         TitleScene* title = m_title.get();
-        engine::RefPtr<engine::HttpRequest> request(new engine::HttpRequest());
-        request->release();
-        request->setUrl("http://127.0.0.1:9/reply");
-        engine::RefPtr<engine::HttpResponse> response(new engine::HttpResponse(request.get()));
-        response->release();
-        response->setResponseCode(200);
-        response->setSucceed(true);
-        response->setResponseData(body);
-        engine::MainThreadQueue::shared().post([title, completion, response] {
-            switch (completion) {
-            case Completion::BannerDescription:
-                title->onHttpRequestCompletedGetBannerURL(nullptr, response.get());
-                break;
-            case Completion::BannerPicture:
-                title->onHttpRequestCompletedGetBannerIMG(nullptr, response.get());
-                break;
-            case Completion::ShareLinks:
-                PromotionClient::onTweetLinksReply(nullptr, response.get());
-                break;
-            }
-        });
+        const engine::RefPtr<engine::HttpResponse> response = testsupport::succeededResponse(body);
+        engine::MainThreadQueue::shared().post([title, completion, response] { completion(title, response.get()); });
 
         resetPeakResident();
         const long before = testsupport::residentKb();
@@ -297,15 +228,15 @@ void measure(benchmark::State& state, Completion completion, const std::vector<c
 // For comparison: the frame of an ordinary reply that means nothing.
 void BM_ShareLinksOfError(benchmark::State& state) {
     const std::string error = "error";
-    measure(state, Completion::ShareLinks, std::vector<char>(error.begin(), error.end()));
+    measure(state, shareLinks, std::vector<char>(error.begin(), error.end()));
 }
 
 void BM_BannerDescriptionOf8MiBSeparators(benchmark::State& state) {
-    measure(state, Completion::BannerDescription, std::vector<char>(8u << 20, '|'));
+    measure(state, bannerDescription, std::vector<char>(8u << 20, '|'));
 }
 
 void BM_ShareLinksOf8MiBSeparators(benchmark::State& state) {
-    measure(state, Completion::ShareLinks, std::vector<char>(8u << 20, '|'));
+    measure(state, shareLinks, std::vector<char>(8u << 20, '|'));
 }
 
 // A PNG's first 100 bytes with its header saying 4096 x 4096 (the header itself is whole).
@@ -314,22 +245,29 @@ void BM_TinyPngClaiming4096x4096(benchmark::State& state) {
     std::vector<std::uint8_t> bytes(png.begin(), png.end());
     bytes = testsupport::withPngHeaderSize(bytes, 4096, 4096);
     bytes.resize(std::min<std::size_t>(bytes.size(), 100));
-    measure(state, Completion::BannerPicture, asChars(bytes));
+    measure(state, bannerPicture, asChars(bytes));
 }
 
 void BM_TinyJpegClaiming4096x4096(benchmark::State& state) {
     const std::vector<std::uint8_t> jpeg(std::begin(engine::test::kJpeg12x8), std::end(engine::test::kJpeg12x8));
-    measure(state, Completion::BannerPicture, asChars(testsupport::withJpegHeaderSize(jpeg, 4096, 4096)));
+    measure(state, bannerPicture, asChars(testsupport::withJpegHeaderSize(jpeg, 4096, 4096)));
 }
 
 void BM_ValidBanner4096x4096(benchmark::State& state) {
-    measure(state, Completion::BannerPicture, bandedPng(4096, 4096));
+    measure(state, bannerPicture, bandedPng(4096, 4096));
 }
 
 // Decoding work that no pixel cap bounds: 480 scans over 1024 x 1024 pixels (4:2:0, so its
 // coefficients fit the decoder's working memory). The decoding runs beside the frames.
 void BM_ProgressiveJpegOf480Scans(benchmark::State& state) {
-    measure(state, Completion::BannerPicture, manyScanJpeg(1024, 480));
+    testsupport::JpegDef def;
+    def.width = 1024;
+    def.height = 1024;
+    def.progressive = true;
+    def.fullChroma = false;
+    def.noise = true;
+    def.scans = 480;
+    measure(state, bannerPicture, asChars(testsupport::jpegFile(def)));
 }
 
 // The largest pictures that outside replies may bring: at the pixel cap (1024 x 1024), one that
@@ -337,7 +275,7 @@ void BM_ProgressiveJpegOf480Scans(benchmark::State& state) {
 // the renderer's copy is larger); and just past the cap (1448 x 1448), refused.
 void BM_LargestAcceptedBanner(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    measure(state, Completion::BannerPicture, state.range(1) != 0 ? noisyPng(side, side) : bandedPng(side, side),
+    measure(state, bannerPicture, state.range(1) != 0 ? noisyPng(side, side) : bandedPng(side, side),
             static_cast<int>(state.range(2)));
 }
 

@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 
 #include "engine/base/Ref.h"
 #include "engine/media/Texture.h"
@@ -43,37 +39,13 @@ std::vector<std::uint8_t> solidPixels(int width, int height, Rgba c) {
     return rgba;
 }
 
-// A grey JPEG made with libjpeg at full colour resolution (no subsampling), baseline or
-// progressive.
+// A grey JPEG at full colour resolution (no subsampling), baseline or progressive.
 std::vector<std::uint8_t> jpegBytes(int width, int height, bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    for (int i = 0; i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
-    }
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3, 128);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    testsupport::JpegDef def;
+    def.width = width;
+    def.height = height;
+    def.progressive = progressive;
+    return testsupport::jpegFile(def);
 }
 
 template <std::size_t N>

@@ -434,19 +434,6 @@ private:
     long m_before = 0;
 };
 
-// A reply as the HTTP client hands it to a completion: succeeded, status 200, these bytes.
-engine::RefPtr<engine::HttpResponse> succeededReply(std::vector<char> body) {
-    engine::RefPtr<engine::HttpRequest> request(new engine::HttpRequest());
-    request->release();
-    request->setUrl("http://127.0.0.1/reply");
-    engine::RefPtr<engine::HttpResponse> response(new engine::HttpResponse(request.get()));
-    response->release();
-    response->setResponseCode(200);
-    response->setSucceed(true);
-    response->setResponseData(std::move(body));
-    return response;
-}
-
 std::vector<char> charsOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A PNG of one colour written by the engine's own encoder.
@@ -464,24 +451,33 @@ std::vector<std::uint8_t> solidPng(const std::string& folder, int width, int hei
 TEST_F(PromotionClientTest, HostileRepliesCostLittleMemoryAndShowNothing) {
     // Each reply reaches the title's completion as the HTTP client hands it over; its handling,
     // the picture's decoding included, may take no more than 20 MB beyond what the body holds.
-    enum class Reply { BannerDescription, BannerPicture, ShareLinks };
+    using Completion = void (*)(TitleScene*, engine::HttpResponse*);
+    const Completion bannerDescription = [](TitleScene* title, engine::HttpResponse* response) {
+        title->onHttpRequestCompletedGetBannerURL(nullptr, response);
+    };
+    const Completion bannerPicture = [](TitleScene* title, engine::HttpResponse* response) {
+        title->onHttpRequestCompletedGetBannerIMG(nullptr, response);
+    };
+    const Completion shareLinks = [](TitleScene*, engine::HttpResponse* response) {
+        PromotionClient::onTweetLinksReply(nullptr, response);
+    };
     struct Case {
         const char* name;
-        Reply reply;
+        Completion completion;
         std::vector<char> body;
     };
     const std::string folder = engine::Files::shared().writableDir();
     const std::vector<std::uint8_t> smallPng = solidPng(folder, 16, 16);
     const std::vector<std::uint8_t> smallJpeg(std::begin(engine::test::kJpeg12x8), std::end(engine::test::kJpeg12x8));
     std::vector<Case> cases;
-    cases.push_back({"8 MiB of separators as the banner description", Reply::BannerDescription,
+    cases.push_back({"8 MiB of separators as the banner description", bannerDescription,
                      std::vector<char>(8u << 20, '|')});
-    cases.push_back({"8 MiB of separators as the share links", Reply::ShareLinks, std::vector<char>(8u << 20, '|')});
-    cases.push_back({"a tiny PNG claiming 4096 x 4096", Reply::BannerPicture,
+    cases.push_back({"8 MiB of separators as the share links", shareLinks, std::vector<char>(8u << 20, '|')});
+    cases.push_back({"a tiny PNG claiming 4096 x 4096", bannerPicture,
                      charsOf(testsupport::withPngHeaderSize(smallPng, 4096, 4096))});
-    cases.push_back({"a tiny JPEG claiming 4096 x 4096", Reply::BannerPicture,
+    cases.push_back({"a tiny JPEG claiming 4096 x 4096", bannerPicture,
                      charsOf(testsupport::withJpegHeaderSize(smallJpeg, 4096, 4096))});
-    cases.push_back({"a whole banner of 4096 x 4096", Reply::BannerPicture, charsOf(solidPng(folder, 4096, 4096))});
+    cases.push_back({"a whole banner of 4096 x 4096", bannerPicture, charsOf(solidPng(folder, 4096, 4096))});
 
     promo().setReply("getBannerURL.php", text("error"));  // the title's own request shows nothing
     for (Case& c : cases) {
@@ -491,28 +487,18 @@ TEST_F(PromotionClientTest, HostileRepliesCostLittleMemoryAndShowNothing) {
         ASSERT_NE(title, nullptr);
         settleHttp();
         CommonItem::sharedCommonItem()->m_tweetLinkText.clear();
-        engine::RefPtr<engine::HttpResponse> response = succeededReply(std::move(c.body));
+        engine::RefPtr<engine::HttpResponse> response = testsupport::succeededResponse(std::move(c.body));
 
         MemoryGrowth growth;
         growth.start();
-        switch (c.reply) {
-        case Reply::BannerDescription:
-            title->onHttpRequestCompletedGetBannerURL(nullptr, response.get());
-            break;
-        case Reply::BannerPicture:
-            title->onHttpRequestCompletedGetBannerIMG(nullptr, response.get());
-            break;
-        case Reply::ShareLinks:
-            PromotionClient::onTweetLinksReply(nullptr, response.get());
-            break;
-        }
+        c.completion(title, response.get());
         settleHttp();
         runFrames(1);
         EXPECT_LT(growth.megabytes(), 20.0);
 
         EXPECT_EQ(title->getChildByTag(PromotionClient::kBannerTag), nullptr);
         EXPECT_EQ(pictureRequests(), 0);  // empty addresses ask for no picture
-        if (c.reply == Reply::ShareLinks) {
+        if (c.completion == shareLinks) {
             EXPECT_EQ(CommonItem::sharedCommonItem()->m_tweetLinkText, "\nios版：\nAndroid版：");
         }
         director().reset();
@@ -536,7 +522,7 @@ TEST_F(PromotionClientTest, ABannerPictureReadyAfterItsSceneWasLeftIsDropped) {
         ASSERT_NE(title, nullptr);
         settleHttp();
         const engine::WeakHandle<TitleScene> weak(title);
-        engine::RefPtr<engine::HttpResponse> response = succeededReply(picture);
+        engine::RefPtr<engine::HttpResponse> response = testsupport::succeededResponse(picture);
         title->onHttpRequestCompletedGetBannerIMG(nullptr, response.get());
         EXPECT_EQ(title->getChildByTag(PromotionClient::kBannerTag), nullptr);  // not in the reply's own call
         CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
