@@ -39,7 +39,9 @@ play reference -- --no-java
 [ "$(cat "$work/reference/code")" = 0 ] || failed reference "the --no-java run failed"
 if grep -q 'java' "$work/reference/log"; then failed reference "--no-java logged a Java line"; fi
 
-play normal --
+# A VM that starts keeps the buffers of the jar it read for the life of the process, which the
+# leak check of a sanitized program would report at exit: this one run goes without it.
+play normal "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" --
 [ "$(cat "$work/normal/code")" = 0 ] || failed normal "the run with Java failed"
 grep -q '^D/marovane: Call Method Finish$' "$work/normal/log" || failed normal "the share dialog never reached the Java side"
 if grep -q 'java:' "$work/normal/log"; then failed normal "a VM that starts logged a failure"; fi
