@@ -303,9 +303,8 @@ int main(int argc, char** argv) {
         return 1;
     if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
-    if (options.java && !engine::launchJavaVm(MAROVANE_ACTIVITY_JAR)) {
-        ENGINE_LOGW("running without the Java side");
-    }
+    // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
+    if (options.java) static_cast<void>(engine::launchJavaVm(MAROVANE_ACTIVITY_JAR));
 
     gameNativeEntryPoint();
     if (options.headless)

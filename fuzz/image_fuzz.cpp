@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(image->width() > 0 && image->width() <= limits.maxSidePixels);
     check(image->height() > 0 && image->height() <= limits.maxSidePixels);
+    check(static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height()) <= limits.maxPixels);
     check(image->pixels().size() ==
           static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height()) * 4);
     engine::RefPtr<engine::Texture> texture(engine::Texture::createWithImage(*image));

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileIo.h"
@@ -41,8 +43,22 @@ bool fail(std::string& error, const char* format, ...) {
     return false;
 }
 
-bool sideAllowed(std::uint64_t side, const ImageLimits& limits) {
-    return side > 0 && side <= static_cast<std::uint64_t>(limits.maxSidePixels);
+// The header's size against the limits, before any pixel memory is taken. False with the
+// reason in `error`.
+bool sizeAllowed(const char* format, std::uint64_t width, std::uint64_t height, const ImageLimits& limits,
+                 std::string& error) {
+    const auto maxSide = static_cast<std::uint64_t>(limits.maxSidePixels);
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide) {
+        return fail(error, "%s of %llu x %llu pixels refused (limit %d on a side)", format,
+                    static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                    limits.maxSidePixels);
+    }
+    if (width * height > limits.maxPixels) {
+        return fail(error, "%s of %llu x %llu pixels refused (limit %zu pixels)", format,
+                    static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                    limits.maxPixels);
+    }
+    return true;
 }
 
 bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
@@ -54,9 +70,7 @@ bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& 
         fail(error, "bad PNG header (%s)", image.message);
         return false;
     }
-    if (!sideAllowed(image.width, limits) || !sideAllowed(image.height, limits)) {
-        fail(error, "PNG of %u x %u pixels refused (limit %d on a side)", image.width, image.height,
-                    limits.maxSidePixels);
+    if (!sizeAllowed("PNG", image.width, image.height, limits, error)) {
         png_image_free(&image);
         return false;
     }
@@ -117,7 +131,7 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
     std::memset(&jpegError, 0, sizeof jpegError);
     JpegProgress progress;
     std::memset(&progress, 0, sizeof progress);
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> rgba;
 
     info.err = jpeg_std_error(&jpegError.manager);
     jpegError.manager.error_exit = jpegErrorExit;
@@ -131,22 +145,25 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
     }
     jpeg_create_decompress(&info);
     info.progress = &progress.manager;
+    // A progressive picture keeps all its coefficients while it is read: that working memory may
+    // be as large as the pixel buffer the limits allow, no larger (more fails the decode).
+    const std::size_t workingBytes = std::min<std::size_t>(limits.maxPixels, std::numeric_limits<long>::max() / 4) * 4;
+    info.mem->max_memory_to_use = static_cast<long>(workingBytes);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (!sideAllowed(info.image_width, limits) || !sideAllowed(info.image_height, limits)) {
-        fail(error, "JPEG of %u x %u pixels refused (limit %d on a side)", info.image_width,
-                    info.image_height, limits.maxSidePixels);
+    if (!sizeAllowed("JPEG", info.image_width, info.image_height, limits, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    // Grey and YCbCr pictures convert to RGB; CMYK ones make libjpeg fail, which is a refusal.
-    info.out_color_space = JCS_RGB;
+    // Grey and YCbCr pictures convert to RGBA with opaque alpha, straight into the picture's own
+    // buffer; CMYK ones make libjpeg fail, which is a refusal.
+    info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     const std::size_t width = info.output_width;
     const std::size_t height = info.output_height;
-    rgb.resize(width * height * 3);
+    rgba.resize(width * height * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+        JSAMPROW row = rgba.data() + static_cast<std::size_t>(info.output_scanline) * width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -160,13 +177,7 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
 
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.rgba.resize(width * height * 4);
-    for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
-        out.rgba[j] = rgb[i];
-        out.rgba[j + 1] = rgb[i + 1];
-        out.rgba[j + 2] = rgb[i + 2];
-        out.rgba[j + 3] = 255;
-    }
+    out.rgba = std::move(rgba);
     return true;
 }
 

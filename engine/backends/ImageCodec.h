@@ -1,4 +1,5 @@
-// Picture codecs over libpng and libjpeg. Only engine/media/Image uses this header.
+// Picture codecs over libpng and libjpeg. Only engine/media (Image, ImageDecodeQueue) uses this
+// header. Every function is safe on any thread.
 #pragma once
 
 #include <cstddef>

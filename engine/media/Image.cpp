@@ -44,6 +44,7 @@ bool Image::initWithImageFile(const std::string& path) {
     // Resource files are our own; they get no outside-input limits beyond the codec's sanity checks.
     ImageLimits limits;
     limits.maxSidePixels = 16384;
+    limits.maxPixels = std::size_t{16384} * 16384;
     limits.maxBytes = bytes.size();
     DecodedPixels decoded;
     std::string error;

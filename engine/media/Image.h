@@ -12,10 +12,15 @@
 namespace engine {
 
 // Limits applied to pictures that come from outside (network bytes) before decoding: the byte
-// count first, then the width and height the header declares, so a picture that claims to be
-// huge is refused before any pixel memory is allocated. 4096 pixels on a side is allowed.
+// count first, then the width, the height and the pixel count the header declares, so a picture
+// that claims to be huge is refused before any pixel memory is allocated. 4096 pixels on a side
+// is allowed, and 1 MiPx in all (4 MiB as RGBA), five times the promotion server's 960 x 200
+// banner: one such picture with the renderer's copies of it stays under 20 MB on surfaces up to
+// 1080 pixels wide. A JPEG decoder's own working memory (a progressive picture's coefficients)
+// is held to the size of that pixel buffer.
 struct ImageLimits {
     int maxSidePixels = 4096;
+    std::size_t maxPixels = std::size_t{1} << 20;
     std::size_t maxBytes = 8u * 1024u * 1024u;
 };
 
@@ -24,7 +29,8 @@ public:
     static Image* create();
 
     // Loads a picture file; a relative path is resolved against the resource folder. Our own
-    // resource files are trusted with larger limits (16384 pixels on a side, any byte count).
+    // resource files are trusted with larger limits (16384 pixels on a side, any pixel or byte
+    // count).
     // Any failed load (this or initWithImageData) leaves the image empty, with one log line.
     [[nodiscard]] bool initWithImageFile(const std::string& path);
     // Decodes PNG or JPEG bytes (never treated as a C string: NUL bytes are data), told apart

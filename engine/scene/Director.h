@@ -4,7 +4,7 @@
 // One frame, stepFrame(), in this order:
 //  1. dt = the frame interval (1/60 s), or 0 for the first frame after the loop starts/restarts;
 //  2. the touch batches queued since the last frame (none are delivered while a fade runs);
-//  3. MainThreadQueue::shared().drain() (HTTP completions);
+//  3. MainThreadQueue::shared().drain() (HTTP completions, decoded outside pictures);
 //  4. the action step: every action of every running node whose actions are not paused, scene by
 //     scene (an outgoing scene of a fade first), each tree in pre-order, a node's actions in the
 //     order they were run;

@@ -84,8 +84,12 @@ void HttpClient::complete(std::uint64_t id, HttpExchangeResult result, bool logF
     response->setSucceed(result.completed && result.status >= 200 && result.status <= 299);
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(result.error);
-    if (logFailure && !response->isSucceed() && !result.error.empty()) {
-        ENGINE_LOGD("http: %.200s failed: %s", request->url().c_str(), result.error.c_str());
+    if (logFailure && !response->isSucceed()) {
+        if (!result.error.empty()) {
+            ENGINE_LOGD("http: %.200s failed: %s", request->url().c_str(), result.error.c_str());
+        } else {
+            ENGINE_LOGD("http: %.200s answered with status %ld", request->url().c_str(), result.status);
+        }
     }
     // A copy: the completion may replace the request's callback while it runs.
     const HttpRequest::Callback callback = request->responseCallback();

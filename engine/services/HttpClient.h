@@ -3,7 +3,8 @@
 // in the frame, never on the worker). Holds each request from send() to the end of its completion.
 // Safe defaults: connect time-out 10 s, whole exchange 30 s, body cap 8 MiB enforced while
 // receiving, only http and https (redirects too), at most 5 redirects; success means the exchange
-// completed with a status from 200 to 299. Every sent request gets exactly one completion.
+// completed with a status from 200 to 299. Every sent request gets exactly one completion; one
+// that does not succeed gets one log line (its error, or the status the server answered).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -20,6 +21,9 @@ public:
     // The final status after redirects; 0 when no reply came.
     long responseCode() const { return m_responseCode; }
     const std::vector<char>& responseData() const { return m_body; }
+    // Hands the body over without a copy and leaves it empty: for a completion that passes the
+    // bytes on to be worked on elsewhere.
+    std::vector<char> takeResponseData() { return std::exchange(m_body, {}); }
     // Why the exchange failed (empty on success): time-out, cap, refused scheme, ...
     const std::string& errorBuffer() const { return m_error; }
 

@@ -237,3 +237,9 @@ void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& /*touches*/, e
 void GameScene::queue(float delaySeconds, std::function<void()> step) {
     runAction(engine::Sequence::create({engine::DelayTime::create(delaySeconds), engine::CallFunc::create(std::move(step))}));
 }
+
+void GameScene::cancelPendingSteps() {
+    // The queued steps are the only actions that run on the scene itself.
+    stopAllActions();
+    unscheduleUpdate();
+}

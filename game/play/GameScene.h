@@ -128,5 +128,10 @@ private:
     void loseByFall();
     void playGameOver();
     void playClear();
+    // Runs step once after the delay, as an action of the scene itself: it never fires once the
+    // scene has been left or its pending steps cancelled.
     void queue(float delaySeconds, std::function<void()> step);
+    // Drops every queued step and the per-frame tests, so that nothing more of the run happens
+    // while the scene stays on screen under a fade.
+    void cancelPendingSteps();
 };

@@ -62,6 +62,9 @@ void GameScene::tapBackGame(engine::ImageButton* /*sender*/) {
 
 void GameScene::tapBackStage(engine::ImageButton* /*sender*/) {
     soundPlay("sound/button.ogg");
+    // The run ends with this press. The scene runs on under the fade, so a step it queued (the
+    // clear, the ending, the game over, the result) would fire over the title and stop its music.
+    cancelPendingSteps();
     CommonItem::sharedCommonItem()->m_sceneId = SCENE_TITLE;
     engine::Director::shared().replaceSceneWithFade(0.7f, TitleScene::createScene());
 }

@@ -1,10 +1,13 @@
 #include "game/shell/PromotionClient.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/media/Image.h"
+#include "engine/media/ImageDecodeQueue.h"
 #include "engine/media/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -22,6 +25,8 @@ constexpr const char* kBannerAppId = "999";
 constexpr const char* kTweetAppId = "1";
 // A share link that the server marks as absent.
 constexpr const char* kNoLink = "NON";
+// Both replies use field 0 and field 1; further fields are ignored.
+constexpr std::size_t kFieldsRead = 2;
 
 std::string& baseUrlStorage() {
     static std::string url = settings::kPromoBaseUrl;
@@ -65,10 +70,11 @@ bool PromotionClient::acceptsReply(std::int32_t sceneKind, const engine::HttpRes
 
 std::vector<std::string> PromotionClient::replyFields(const engine::HttpResponse& response) {
     const std::vector<char>& body = response.responseData();
-    const std::string text(body.begin(), body.end());
+    const std::string_view text(body.data(), body.size());
     if (text.empty() || text == "error")
         return {};
-    std::vector<std::string> fields = split(text, kDelimiter);
+    // Only the first two fields are ever read: the rest of a reply, however long, is not cut up.
+    std::vector<std::string> fields = split(text, kDelimiter, kFieldsRead);
     if (fields.size() < 2) {
         ENGINE_LOGI("promotion: a reply of %zu field(s) from %s is left unused", fields.size(),
                     response.httpRequest() ? response.httpRequest()->url().c_str() : "?");
@@ -89,22 +95,27 @@ bool PromotionClient::takeBannerDescription(std::int32_t sceneKind, const engine
     return !imageUrl.empty() && !linkUrl.empty();
 }
 
-void PromotionClient::showBanner(std::int32_t sceneKind, const engine::HttpResponse* response,
-                                 engine::Node* scene, const engine::Size& visibleSize) {
+void PromotionClient::showBanner(std::int32_t sceneKind, engine::HttpResponse* response, engine::Node* scene,
+                                 const engine::Size& visibleSize) {
     if (!acceptsReply(sceneKind, response))
         return;
-    const std::vector<char>& body = response->responseData();
-    // The picture comes from outside: decoded under the byte and size limits for outside pictures.
-    engine::Image* image = engine::Image::create();
-    if (!image->initWithImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))
-        return;
-    engine::Texture* texture = engine::Texture::createWithImage(*image);
-    if (texture == nullptr)
-        return;
-    engine::Sprite* banner = engine::Sprite::createWithTexture(texture);
-    const float h = banner->contentSize().height;
-    banner->setPosition(visibleSize.width / 2.0f, visibleSize.height - h / 2.0f);
-    scene->addChild(banner, kBannerZOrder, kBannerTag);
+    // The picture comes from outside: decoded off the main thread under the limits for outside
+    // pictures, so that it never lengthens a frame. When it is ready the reply still counts only
+    // while its scene lives and its kind still runs, as it would have at the reply.
+    const engine::WeakHandle<engine::Node> asking(scene);
+    engine::ImageDecodeQueue::shared().decode(
+        response->takeResponseData(), [asking, sceneKind, visibleSize](engine::Image* image) {
+            engine::Node* alive = asking.get();
+            if (image == nullptr || alive == nullptr || CommonItem::sharedCommonItem()->m_sceneId != sceneKind)
+                return;
+            const int width = image->width();
+            const int height = image->height();
+            engine::Texture* texture = engine::Texture::createWithPixels(width, height, image->takePixels());
+            engine::Sprite* banner = engine::Sprite::createWithTexture(texture);
+            const float h = banner->contentSize().height;
+            banner->setPosition(visibleSize.width / 2.0f, visibleSize.height - h / 2.0f);
+            alive->addChild(banner, kBannerZOrder, kBannerTag);
+        });
 }
 
 bool PromotionClient::tapBanner(engine::Node* scene, const engine::Vec2& p, const std::string& linkUrl) {
@@ -135,16 +146,16 @@ void PromotionClient::onTweetLinksReply(engine::HttpClient* /*client*/, engine::
         text += "\nAndroid版：" + fields[1];
 }
 
-std::vector<std::string> PromotionClient::split(const std::string& text, char delimiter) {
+std::vector<std::string> PromotionClient::split(std::string_view text, char delimiter, std::size_t maxFields) {
     std::vector<std::string> fields;
-    std::string::size_type start = 0;
-    for (std::string::size_type at = text.find(delimiter); at != std::string::npos;
+    std::string_view::size_type start = 0;
+    for (std::string_view::size_type at = text.find(delimiter); at != std::string_view::npos && fields.size() < maxFields;
          at = text.find(delimiter, start)) {
-        fields.push_back(text.substr(start, at - start));
+        fields.emplace_back(text.substr(start, at - start));
         start = at + 1;
     }
-    if (start < text.size())
-        fields.push_back(text.substr(start));
+    if (start < text.size() && fields.size() < maxFields)
+        fields.emplace_back(text.substr(start));
     return fields;
 }
 

@@ -4,8 +4,11 @@
 // It keeps no scene alive: banner completions hold their scene through a weak handle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -54,17 +57,19 @@ public:
     // scene is of the asking kind (a SceneId), a response is given, and the exchange succeeded.
     static bool acceptsReply(std::int32_t sceneKind, const engine::HttpResponse* response);
 
-    // The fields of a text reply taken byte for byte; empty for "error", an empty body, or fewer
-    // than two fields (the reply then means nothing).
+    // Field 0 and field 1 of a text reply, taken byte for byte (further fields are not cut out);
+    // empty for "error", an empty body, or fewer than two fields (the reply then means nothing).
     static std::vector<std::string> replyFields(const engine::HttpResponse& response);
 
     // The banner-description reply of a scene of the given kind: stores field 0 and field 1 when the
     // reply carries them. True when both are non-empty, so that the picture is to be asked for.
     static bool takeBannerDescription(std::int32_t sceneKind, const engine::HttpResponse* response,
                                       std::string& imageUrl, std::string& linkUrl);
-    // The banner-picture reply: decodes the bytes (with the size limits for outside pictures) and
-    // adds the banner to the scene at (W/2, H - h/2), z 100, tag 999. Nothing when decoding fails.
-    static void showBanner(std::int32_t sceneKind, const engine::HttpResponse* response, engine::Node* scene,
+    // The banner-picture reply: takes the bytes to be decoded off the main thread (with the limits
+    // for outside pictures) and, once they are, adds the banner to the scene at (W/2, H - h/2),
+    // z 100, tag 999, while that scene still exists and its kind still runs. Nothing when
+    // decoding fails.
+    static void showBanner(std::int32_t sceneKind, engine::HttpResponse* response, engine::Node* scene,
                            const engine::Size& visibleSize);
 
     // The banner tap for a touch at p (design points): when the scene's banner contains p, plays the
@@ -76,8 +81,10 @@ public:
     static void onTweetLinksReply(engine::HttpClient* client, engine::HttpResponse* response);
 
     // Cuts a text at every delimiter: a piece ending at a delimiter is a field even when empty; the
-    // piece after the last delimiter only when it is not empty.
-    static std::vector<std::string> split(const std::string& text, char delimiter);
+    // piece after the last delimiter only when it is not empty. With maxFields, only the first
+    // maxFields of those fields are cut out and the rest of the text is not looked at.
+    static std::vector<std::string> split(std::string_view text, char delimiter,
+                                          std::size_t maxFields = std::numeric_limits<std::size_t>::max());
     // Percent-encoding: ASCII letters, digits and "-._~" stay, every other byte becomes %XX.
     static std::string urlEncode(const std::string& text);
 };

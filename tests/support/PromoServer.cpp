@@ -1,5 +1,8 @@
 #include "tests/support/PromoServer.h"
 
+#include "engine/services/HttpRequest.h"
+#include "engine/services/HttpResponse.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +20,18 @@
 extern char** environ;
 
 namespace testsupport {
+
+engine::RefPtr<engine::HttpResponse> succeededResponse(std::vector<char> body) {
+    engine::RefPtr<engine::HttpRequest> request(new engine::HttpRequest());
+    request->release();
+    request->setUrl("http://127.0.0.1:9/reply");
+    engine::RefPtr<engine::HttpResponse> response(new engine::HttpResponse(request.get()));
+    response->release();
+    response->setResponseCode(200);
+    response->setSucceed(true);
+    response->setResponseData(std::move(body));
+    return response;
+}
 namespace {
 
 // The server script: $MAROVANE_SOURCE_DIR/tools/promo_server.py, else found from this file's

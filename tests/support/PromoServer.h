@@ -9,7 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
+namespace engine {
+class HttpResponse;
+}  // namespace engine
+
 namespace testsupport {
+
+// A reply as the HTTP client hands it to a completion, without a server: succeeded, status 200,
+// these bytes, for a request of a made-up address.
+engine::RefPtr<engine::HttpResponse> succeededResponse(std::vector<char> body);
 
 // One reply of the server, for a script or file name ("getBannerURL.php", "banner.png", ...).
 struct PromoReply {

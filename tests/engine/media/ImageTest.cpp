@@ -13,6 +13,7 @@
 #include "tests/engine/media/JpegFixtures.h"
 #include "tests/engine/media/LogCapture.h"
 #include "tests/engine/media/MediaTestSupport.h"
+#include "tests/support/PictureBytes.h"
 
 namespace engine {
 namespace {
@@ -20,53 +21,31 @@ namespace {
 using test::LogCapture;
 using test::readBytes;
 using test::writeBytes;
+using testsupport::withJpegHeaderSize;
+using testsupport::withPngHeaderSize;
 
 struct Rgba {
     int r, g, b, a;
 };
 
 std::vector<std::uint8_t> solidPixels(int width, int height, Rgba c) {
-    std::vector<std::uint8_t> rgba;
-    for (int i = 0; i < width * height; ++i) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-                                 static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(c.r);
+        rgba[i + 1] = static_cast<std::uint8_t>(c.g);
+        rgba[i + 2] = static_cast<std::uint8_t>(c.b);
+        rgba[i + 3] = static_cast<std::uint8_t>(c.a);
     }
     return rgba;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t length) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-// IHDR is always the first chunk: length at 8, type at 12, width at 16, height at 20, CRC at 29.
-std::vector<std::uint8_t> withPngHeaderSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
-    putBigEndian32(png, 16, width);
-    putBigEndian32(png, 20, height);
-    putBigEndian32(png, 29, crc32(&png[12], 17));
-    return png;
-}
-
-std::vector<std::uint8_t> withJpegHeaderSize(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height) {
-    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header in the JPEG";
-    return jpeg;
+// A grey JPEG at full colour resolution (no subsampling), baseline or progressive.
+std::vector<std::uint8_t> jpegBytes(int width, int height, bool progressive) {
+    testsupport::JpegDef def;
+    def.width = width;
+    def.height = height;
+    def.progressive = progressive;
+    return testsupport::jpegFile(def);
 }
 
 template <std::size_t N>
@@ -183,6 +162,42 @@ TEST_F(ImageTest, RefusesTruncatedHugeAndGarbagePicturesWithOneLogLine) {
     }
 }
 
+TEST_F(ImageTest, RefusesBySizeBeforeDecodingAPixel) {
+    // What the header claims decides, whether the rest of the file is there or not: too many
+    // pixels in all is refused as surely as too many on a side, and the log line says so.
+    const std::vector<std::uint8_t> png = pngBytes(16, 16, {1, 2, 3, 4});
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a small PNG claiming 4096 x 4096", withPngHeaderSize(png, 4096, 4096),
+         "PNG of 4096 x 4096 pixels refused (limit 1048576 pixels)"},
+        {"a small JPEG claiming 4096 x 4096", withJpegHeaderSize(bytesOf(test::kJpeg12x8), 4096, 4096),
+         "JPEG of 4096 x 4096 pixels refused (limit 1048576 pixels)"},
+        {"a small progressive JPEG claiming 1024 x 1025",
+         withJpegHeaderSize(bytesOf(test::kJpegProgressive10x6), 1024, 1025),
+         "JPEG of 1024 x 1025 pixels refused (limit 1048576 pixels)"},
+        {"a whole PNG of 4096 x 4096", pngBytes(4096, 4096, {20, 30, 40, 255}, true),
+         "PNG of 4096 x 4096 pixels refused (limit 1048576 pixels)"},
+        {"a whole PNG of 1024 x 1025", pngBytes(1024, 1025, {20, 30, 40, 255}, true),
+         "PNG of 1024 x 1025 pixels refused (limit 1048576 pixels)"},
+        // Within the pixels, but a progressive picture at full colour resolution keeps 6 MiB of
+        // coefficients while it is read, more than the 4 MiB of its pixels.
+        {"a progressive JPEG of 1024 x 1024", jpegBytes(1024, 1024, true),
+         "JPEG decode failed (Backing store not supported)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Image> image(Image::create());
+        LogCapture log;
+        EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(image->empty());
+        EXPECT_EQ(log.warnings(), std::vector<std::string>{std::string("image: picture refused: ") + c.reason});
+    }
+}
+
 TEST_F(ImageTest, AcceptsPicturesAtTheLimits) {
     std::vector<std::uint8_t> eightMiB = pngBytes(2, 2, {5, 6, 7, 255});
     eightMiB.resize(8u * 1024u * 1024u, 0);  // bytes after the PNG's end are ignored
@@ -194,6 +209,10 @@ TEST_F(ImageTest, AcceptsPicturesAtTheLimits) {
     const std::vector<Case> cases = {
         {"4096 pixels wide", pngBytes(4096, 1, {0, 0, 0, 255}), 4096, 1},
         {"4096 pixels high", pngBytes(1, 4096, {0, 0, 0, 255}), 1, 4096},
+        {"1 MiPx as 1024 x 1024", pngBytes(1024, 1024, {0, 0, 0, 255}), 1024, 1024},
+        {"1 MiPx as 4096 x 256", pngBytes(4096, 256, {0, 0, 0, 255}), 4096, 256},
+        {"a baseline JPEG of 1024 x 1024", jpegBytes(1024, 1024, false), 1024, 1024},
+        {"a progressive JPEG of 800 x 800", jpegBytes(800, 800, true), 800, 800},  // 3.7 MiB of coefficients
         {"exactly 8 MiB", eightMiB, 2, 2},
     };
     for (const Case& c : cases) {
@@ -211,6 +230,9 @@ TEST_F(ImageTest, ResourceFilesMayExceedTheOutsideLimits) {
     RefPtr<Image> image(Image::create());
     ASSERT_TRUE(image->initWithImageFile(file));
     EXPECT_EQ(image->width(), 5000);
+    writeBytes(file, pngBytes(1100, 1100, {0, 0, 0, 255}));  // more pixels in all than from outside
+    ASSERT_TRUE(image->initWithImageFile(file));
+    EXPECT_EQ(image->width(), 1100);
 }
 
 TEST_F(ImageTest, SavedShareImageReadsBackAsEightBitRgbWithTheStraightColours) {

@@ -171,11 +171,22 @@ TEST_F(HttpClientTest, SuccessMeansACompletedExchangeWithA2xxStatus) {
         SCOPED_TRACE(c.status);
         const std::string path = "/status" + std::to_string(c.status);
         m_server.route(path, {LoopbackHttpServer::response(c.status, c.status == 204 || c.status == 304 ? "" : "body")});
+        m_lines.clear();
         Outcome outcome;
         sendGet(client, m_server.url(path), outcome);
         ASSERT_TRUE(drainUntil([&] { return outcome.called; }));
         EXPECT_EQ(outcome.succeeded, c.succeeded);
         EXPECT_EQ(outcome.code, c.status);
+        // A reply that does not count as success is said once: its address, and the status the
+        // server answered (or why curl took none, as for a 1xx final status).
+        if (c.succeeded) {
+            EXPECT_TRUE(m_lines.empty());
+        } else if (outcome.error.empty()) {
+            EXPECT_EQ(m_lines, std::vector<std::string>{"http: " + m_server.url(path) + " answered with status " +
+                                                        std::to_string(c.status)});
+        } else {
+            EXPECT_EQ(m_lines, std::vector<std::string>{"http: " + m_server.url(path) + " failed: " + outcome.error});
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The pause window: what opens it, what it freezes, what still runs under it, and its two ways out.
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,4 +190,60 @@ TEST_F(GameSceneTest, BackToTitleKeepsTheMusicForTheTitleToReplace) {
     EXPECT_TRUE(g->m_isStopWindowOpen);
     runFrames(42);
     EXPECT_FALSE(gameAlive());
+}
+
+TEST_F(GameSceneTest, BackToTitleJustBeforeAPendingStepLeavesTheTitleInPeace) {
+    // The press comes 0.2 s (12 frames) before a step that the run queued: the clear (due 180
+    // frames after the goal), or the way to the ending (due 240 frames after the clear, which
+    // fired under the open window). The fade takes 42 frames; the step would fall inside it.
+    struct Case {
+        const char* name;
+        bool clearFirst;
+        int pressFrame;  // counted from the goal's frame
+    };
+    const Case cases[] = {{"the clear due 0.2 s after the press", false, 180 - 12},
+                          {"the ending due 0.2 s after the press", true, 180 + 240 - 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene* g = startGame();
+        ASSERT_GT(climbToGoal(), 0);
+        runFrames(41);
+        press(stopButton());  // frame 42
+        ASSERT_TRUE(g->m_isStopWindowOpen);
+        int frame = 42;
+        if (c.clearFirst) {
+            ASSERT_EQ(runUntil([g] { return g->m_isCleared; }, 400), 180 - frame);
+            frame = 180;
+        }
+        runFrames(c.pressFrame - frame - 1);
+        audio().clearCalls();
+        press(backTitleButton());
+        ASSERT_TRUE(director().isFading());
+
+        // Frame by frame through the fade and well past both steps' times: the title keeps its
+        // music, nothing of the run sounds, and no other scene follows the title.
+        auto disturbance = [&]() -> std::string {
+            if (gameAlive() && g->m_isCleared != c.clearFirst) return "the clear fired";
+            if (countEffect("sound/gameclear.ogg") != 0) return "the clear sound played";
+            if (countEffect("sound/gameover.ogg") != 0) return "the game-over sound played";
+            if (countCalls(AudioCallKind::StopMusic) != 0) return "the music was stopped";
+            if (audio().musicState() != engine::MusicState::Playing || audio().currentMusic() != "sound/title.ogg")
+                return "the title's music does not play";
+            if (CommonItem::sharedCommonItem()->m_sceneId != SCENE_TITLE) return "another scene was asked for";
+            engine::Scene* running = director().runningScene();
+            if (running == nullptr || dynamic_cast<TitleScene*>(running->children().front().get()) == nullptr)
+                return "the title is not the running scene";
+            return "";
+        };
+        std::string firstDisturbance;
+        for (int after = 1; after <= 300; ++after) {
+            runFrames(1);
+            const std::string seen = disturbance();
+            if (!seen.empty() && firstDisturbance.empty()) firstDisturbance = std::to_string(after) + " frames after the press: " + seen;
+        }
+        EXPECT_EQ(firstDisturbance, "");
+        EXPECT_FALSE(gameAlive());
+        EXPECT_FALSE(director().isFading());
+        EXPECT_FALSE(director().hasPendingScene());
+    }
 }

@@ -3,21 +3,29 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Menu.h"
+#include "engine/media/Image.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/HttpResponse.h"
 #include "engine/services/SettingsStore.h"
 #include "game/shell/PromotionClient.h"
 #include "game/shell/ResultScene.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
+#include "tests/engine/media/JpegFixtures.h"
 #include "tests/game/shell/TitleResultFixture.h"
+#include "tests/support/BenchHost.h"
+#include "tests/support/PictureBytes.h"
 
 namespace {
 
@@ -115,6 +123,21 @@ TEST(PromotionClientSplitTest, FieldsAtEveryDelimiter) {
         EXPECT_EQ(TitleScene::split(c.text, '|'), c.fields);
         EXPECT_EQ(ResultScene::split(c.text, '|'), c.fields);
     }
+}
+
+TEST(PromotionClientSplitTest, ABoundedSplitGivesTheFirstFieldsOfTheWholeSplit) {
+    const std::string separators(8u << 20, '|');
+    const char* texts[] = {"", "abc", "a|b", "a|", "a||", "|a", "|", "||", "a||b|c|d", "a|b\n|c"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::vector<std::string> whole = PromotionClient::split(text, '|');
+        for (std::size_t count = 0; count <= 3; ++count) {
+            SCOPED_TRACE(count);
+            const std::vector<std::string> first(whole.begin(), whole.begin() + static_cast<long>(std::min(count, whole.size())));
+            EXPECT_EQ(PromotionClient::split(text, '|', count), first);
+        }
+    }
+    EXPECT_EQ(PromotionClient::split(separators, '|', 2), (std::vector<std::string>{"", ""}));
 }
 
 TEST(PromotionClientSplitTest, UrlEncodeKeepsOnlyUnreservedBytes) {
@@ -394,3 +417,128 @@ TEST_F(PromotionClientTest, ShareLinkReplyCountsForALaterTitleAndFillsTheTextOnc
 }
 
 }  // namespace
+
+namespace {
+
+// What a reply's handling costs in memory: the peak resident size from start() on, less the
+// resident size at start() (Linux: writing "5" to clear_refs resets the peak).
+class MemoryGrowth {
+public:
+    void start() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_before = testsupport::residentKb();
+    }
+    double megabytes() const { return static_cast<double>(testsupport::peakResidentKb() - m_before) * 1024.0 / 1e6; }
+
+private:
+    long m_before = 0;
+};
+
+std::vector<char> charsOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A PNG of one colour written by the engine's own encoder.
+std::vector<std::uint8_t> solidPng(const std::string& folder, int width, int height) {
+    engine::RefPtr<engine::Image> image(engine::Image::create());
+    image->setPixels(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 200));
+    const std::string path = folder + "solid.png";
+    EXPECT_TRUE(image->saveToFile(path, true));
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(PromotionClientTest, HostileRepliesCostLittleMemoryAndShowNothing) {
+    // Each reply reaches the title's completion as the HTTP client hands it over; its handling,
+    // the picture's decoding included, may take no more than 20 MB beyond what the body holds.
+    using Completion = void (*)(TitleScene*, engine::HttpResponse*);
+    const Completion bannerDescription = [](TitleScene* title, engine::HttpResponse* response) {
+        title->onHttpRequestCompletedGetBannerURL(nullptr, response);
+    };
+    const Completion bannerPicture = [](TitleScene* title, engine::HttpResponse* response) {
+        title->onHttpRequestCompletedGetBannerIMG(nullptr, response);
+    };
+    const Completion shareLinks = [](TitleScene*, engine::HttpResponse* response) {
+        PromotionClient::onTweetLinksReply(nullptr, response);
+    };
+    struct Case {
+        const char* name;
+        Completion completion;
+        std::vector<char> body;
+    };
+    const std::string folder = engine::Files::shared().writableDir();
+    const std::vector<std::uint8_t> smallPng = solidPng(folder, 16, 16);
+    const std::vector<std::uint8_t> smallJpeg(std::begin(engine::test::kJpeg12x8), std::end(engine::test::kJpeg12x8));
+    std::vector<Case> cases;
+    cases.push_back({"8 MiB of separators as the banner description", bannerDescription,
+                     std::vector<char>(8u << 20, '|')});
+    cases.push_back({"8 MiB of separators as the share links", shareLinks, std::vector<char>(8u << 20, '|')});
+    cases.push_back({"a tiny PNG claiming 4096 x 4096", bannerPicture,
+                     charsOf(testsupport::withPngHeaderSize(smallPng, 4096, 4096))});
+    cases.push_back({"a tiny JPEG claiming 4096 x 4096", bannerPicture,
+                     charsOf(testsupport::withJpegHeaderSize(smallJpeg, 4096, 4096))});
+    cases.push_back({"a whole banner of 4096 x 4096", bannerPicture, charsOf(solidPng(folder, 4096, 4096))});
+
+    promo().setReply("getBannerURL.php", text("error"));  // the title's own request shows nothing
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(854);
+        TitleScene* title = runTitle();
+        ASSERT_NE(title, nullptr);
+        settleHttp();
+        CommonItem::sharedCommonItem()->m_tweetLinkText.clear();
+        engine::RefPtr<engine::HttpResponse> response = testsupport::succeededResponse(std::move(c.body));
+
+        MemoryGrowth growth;
+        growth.start();
+        c.completion(title, response.get());
+        settleHttp();
+        runFrames(1);
+        EXPECT_LT(growth.megabytes(), 20.0);
+
+        EXPECT_EQ(title->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        EXPECT_EQ(pictureRequests(), 0);  // empty addresses ask for no picture
+        if (c.completion == shareLinks) {
+            EXPECT_EQ(CommonItem::sharedCommonItem()->m_tweetLinkText, "\nios版：\nAndroid版：");
+        }
+        director().reset();
+    }
+}
+
+TEST_F(PromotionClientTest, ABannerPictureReadyAfterItsSceneWasLeftIsDropped) {
+    // The picture is decoded off the main thread; by the time it is ready the player may have left
+    // the title, or the title may be gone. Either way, as for a reply that came late, no banner.
+    const std::vector<char> picture = charsOf(solidPng(engine::Files::shared().writableDir(), 960, 200));
+    promo().setReply("getBannerURL.php", text("error"));
+    struct Case {
+        const char* name;
+        bool released;  // or only left: the scene id names another kind while the title still fades out
+    };
+    const Case cases[] = {{"left for the game", false}, {"released", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(854);
+        TitleScene* title = runTitle();
+        ASSERT_NE(title, nullptr);
+        settleHttp();
+        const engine::WeakHandle<TitleScene> weak(title);
+        engine::RefPtr<engine::HttpResponse> response = testsupport::succeededResponse(picture);
+        title->onHttpRequestCompletedGetBannerIMG(nullptr, response.get());
+        EXPECT_EQ(title->getChildByTag(PromotionClient::kBannerTag), nullptr);  // not in the reply's own call
+        CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
+        if (c.released) {
+            director().replaceScene(TitleScene::createScene());
+            CommonItem::sharedCommonItem()->m_sceneId = SCENE_TITLE;  // a new title runs by then
+            runFrames(1);
+            ASSERT_EQ(weak.get(), nullptr);
+        }
+        settleHttp();
+        runFrames(1);
+        if (!c.released) {
+            ASSERT_NE(weak.get(), nullptr);
+            EXPECT_EQ(title->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        }
+        EXPECT_EQ(running<TitleScene>()->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        director().reset();
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "engine/ads/AdCallLog.h"
+#include "engine/media/ImageDecodeQueue.h"
 #include "engine/scene/Node.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/HttpClient.h"
@@ -50,7 +51,8 @@ void TitleResultTest::TearDown() {
     if (m_promo)
         m_promo->stop();
     const auto giveUp = std::chrono::steady_clock::now() + kHttpPatience;
-    while (engine::HttpClient::shared().pendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    while ((engine::HttpClient::shared().pendingCount() > 0 || engine::ImageDecodeQueue::shared().pendingCount() > 0) &&
+           std::chrono::steady_clock::now() < giveUp) {
         engine::MainThreadQueue::shared().drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -87,7 +89,7 @@ ResultScene* TitleResultTest::runResult() {
 
 void TitleResultTest::settleHttp() {
     const auto giveUp = std::chrono::steady_clock::now() + kHttpPatience;
-    while (engine::HttpClient::shared().pendingCount() > 0) {
+    while (engine::HttpClient::shared().pendingCount() > 0 || engine::ImageDecodeQueue::shared().pendingCount() > 0) {
         if (std::chrono::steady_clock::now() > giveUp) {
             ADD_FAILURE() << "HTTP completions did not arrive";
             return;

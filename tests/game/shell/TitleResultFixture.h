@@ -45,8 +45,9 @@ protected:
     template <class T>
     T* running() const;
 
-    // Delivers every HTTP completion still to come, also those that the delivered ones send;
-    // frames are stepped only when a completion is waiting to be delivered.
+    // Delivers every HTTP completion still to come, also those that the delivered ones send, and
+    // the banner pictures they had decoded; frames are stepped only when a completion is waiting
+    // to be delivered.
     void settleHttp();
     // Waits (without stepping a frame) until some completion waits for delivery.
     void waitForQueuedCompletion();
