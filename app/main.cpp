@@ -51,6 +51,7 @@ constexpr int kMaxSurfacePixels = 8192;
 struct Options {
     int surfaceWidth = 540;
     int surfaceHeight = 960;
+    bool surfaceGiven = false;  // a given size is kept even where the window does not fit
     std::string resources;
     std::string writable;
     std::string scene;
@@ -85,6 +86,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "bad surface size: %s\n", text.c_str());
                 return false;
             }
+            options.surfaceGiven = true;
         } else if (arg == "--resources" && value(options.resources)) {
         } else if (arg == "--writable" && value(options.writable)) {
         } else if (arg == "--scene" && value(options.scene)) {
@@ -231,6 +233,7 @@ int main(int argc, char** argv) {
     engine::DesktopHostDef def;
     def.surfaceWidthPixels = options.surfaceWidth;
     def.surfaceHeightPixels = options.surfaceHeight;
+    def.fitToUsableArea = !options.surfaceGiven;
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
     def.adPlaceholderFontPath = kPlaceholderFontPath;
     engine::DesktopHost host(def);

@@ -10,6 +10,7 @@
 
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopInputMapping.h"
+#include "engine/backends/DesktopWindowFit.h"
 #include "engine/backends/FramePacer.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/base/Log.h"
@@ -90,6 +91,45 @@ void fitDrawable(SDL_Window* window, SDL_Renderer* renderer, int widthPixels, in
     SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
 }
 
+// Shows the window to learn its borders (the window manager adds them when it maps the window)
+// and, when the display's usable area cannot hold it whole, resizes it to the largest surface of
+// the same shape that fits and centres it in that area. Returns the surface to ask for.
+DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, DesktopSurface asked) {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        ENGINE_LOGW("desktop: the display's usable area is unknown (%s); the window keeps its size", SDL_GetError());
+        return asked;
+    }
+    SDL_ShowWindow(window);
+    SDL_PumpEvents();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // all 0 for an undecorated window
+    int windowW = 0;
+    int windowH = 0;
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+    const double pixelsPerUnit = windowH > 0 && drawableH > 0 ? static_cast<double>(drawableH) / windowH : 1.0;
+    const DesktopSurface fit = fitSurfaceToUsableArea(DesktopWindowFitDef{
+        asked.widthPixels, asked.heightPixels, usable.w, usable.h, top, left, bottom, right, pixelsPerUnit});
+    if (fit == asked) return asked;
+
+    ENGINE_LOGI("desktop: the display's usable area of %dx%d cannot hold a %dx%d window with its borders; "
+                "%dx%d pixels, the same visible height",
+                usable.w, usable.h, asked.widthPixels, asked.heightPixels, fit.widthPixels, fit.heightPixels);
+    fitDrawable(window, renderer, fit.widthPixels, fit.heightPixels, drawableW, drawableH);
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    // The position is the client area's: the borders lie around it.
+    SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - windowW) / 2,
+                          usable.y + top + (usable.h - top - bottom - windowH) / 2);
+    return fit;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopHostDef def) : m_def(std::move(def)) {}
@@ -126,17 +166,18 @@ int DesktopHost::run() {
         ENGINE_LOGE("desktop: cannot create a renderer (%s)", SDL_GetError());
         return 1;
     }
+    DesktopSurface surface{m_def.surfaceWidthPixels, m_def.surfaceHeightPixels};
+    if (m_def.fitToUsableArea) surface = fitToUsableArea(parts.window, parts.renderer, surface);
     int drawableW = 0;
     int drawableH = 0;
-    fitDrawable(parts.window, parts.renderer, m_def.surfaceWidthPixels, m_def.surfaceHeightPixels, drawableW,
-                drawableH);
+    fitDrawable(parts.window, parts.renderer, surface.widthPixels, surface.heightPixels, drawableW, drawableH);
     if (drawableW <= 0 || drawableH <= 0) {
         ENGINE_LOGE("desktop: the window has no drawable pixels");
         return 1;
     }
-    if (drawableW != m_def.surfaceWidthPixels || drawableH != m_def.surfaceHeightPixels) {
-        ENGINE_LOGW("desktop: asked for %dx%d pixels, the screen gives %dx%d", m_def.surfaceWidthPixels,
-                    m_def.surfaceHeightPixels, drawableW, drawableH);
+    if (drawableW != surface.widthPixels || drawableH != surface.heightPixels) {
+        ENGINE_LOGW("desktop: asked for %dx%d pixels, the screen gives %dx%d", surface.widthPixels,
+                    surface.heightPixels, drawableW, drawableH);
     }
     View::setDefaultSurfaceSize(drawableW, drawableH);
 

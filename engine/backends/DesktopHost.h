@@ -5,7 +5,9 @@
 //
 // Surface: the window is sized so that its drawable has the asked-for pixels (on a HiDPI screen
 // it is smaller in window units), and the view's pixels are the drawable's, so the design height
-// follows the real pixels. Input goes through DesktopInputMapping, the exact inverse of drawing.
+// follows the real pixels. With fitToUsableArea, a window that the display's usable area cannot
+// hold with its borders gets the largest surface of the same shape that fits (DesktopWindowFit),
+// centred in that area. Input goes through DesktopInputMapping, the exact inverse of drawing.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,9 @@ namespace engine {
 struct DesktopHostDef {
     int surfaceWidthPixels = 540;
     int surfaceHeightPixels = 960;
+    // Shrink the surface, keeping its shape, when the window would not fit on the display whole.
+    // The window is then shown before the start handler runs, as only a shown window has borders.
+    bool fitToUsableArea = false;
     // Runs after the start handler (or in place of it when no application is registered),
     // before the first frame: a developer's chosen first scene, for example.
     std::function<void()> afterStart;
