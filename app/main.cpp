@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopHost.h"
 #include "engine/backends/JavaVmLauncher.h"
@@ -224,6 +225,10 @@ int main(int argc, char** argv) {
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     if (options.java && !engine::launchJavaVm(MAROVANE_ACTIVITY_JAR)) {
         ENGINE_LOGW("running without the Java side");
+    } else if (options.java && !options.headless) {
+        // The share window's close gives the game's window the focus back.
+        (void)engine::bindJavaWindowClosed(settings::kActivityClass, "onShareWindowClosed",
+                                           &engine::DesktopHost::takeFocusBack);
     }
 
     gameNativeEntryPoint();

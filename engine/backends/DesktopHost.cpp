@@ -24,10 +24,17 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
+// The SDL event that takeFocusBack pushes; registered once, from whichever thread asks first.
+Uint32 focusBackEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 class Backgrounding {
 public:
     void enter() {
         if (m_inBackground) return;
+        ENGINE_LOGI("desktop: the window lost the focus or was minimised: the game goes to the background");
         m_inBackground = true;
         if (Application* app = Application::instance()) {
             app->onBackground();
@@ -37,6 +44,7 @@ public:
     }
     void leave() {
         if (!m_inBackground) return;
+        ENGINE_LOGI("desktop: the game comes back from the background");
         m_inBackground = false;
         if (Application* app = Application::instance()) {
             app->onForeground();
@@ -131,6 +139,12 @@ DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, Deskt
 }
 
 }  // namespace
+
+void DesktopHost::takeFocusBack() {
+    SDL_Event event{};
+    event.type = focusBackEvent();
+    if (event.type != static_cast<Uint32>(-1)) SDL_PushEvent(&event);
+}
 
 DesktopHost::DesktopHost(DesktopHostDef def) : m_def(std::move(def)) {}
 DesktopHost::~DesktopHost() = default;
@@ -239,6 +253,13 @@ int DesktopHost::run() {
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == focusBackEvent()) {
+                SDL_RaiseWindow(parts.window);
+                SDL_SetWindowInputFocus(parts.window);
+                // A minimised window comes back with its restore event instead.
+                if ((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) == 0) backgrounding.leave();
+                continue;
+            }
             switch (event.type) {
                 case SDL_QUIT:  // also SIGINT and SIGTERM, which SDL turns into this event
                     running = false;

@@ -1,6 +1,6 @@
 // Starts the one Java VM of a desktop process (OpenJDK's invocation interface) and hands it to
 // the engine's VM holder, as the library-load hook does on the phone. The VM installs no handlers
-// for SIGINT and SIGTERM: they stay the host's.
+// for SIGINT and SIGTERM: they stay the host's. The desktop program's Java side can call back.
 #pragma once
 
 #include <string>
@@ -11,5 +11,12 @@ namespace engine {
 // classPath: jar files or folders joined with ':'; extraOptions: further VM options such as
 // "-Xcheck:jni". False (with a log line) when the VM cannot be created.
 [[nodiscard]] bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& extraOptions = {});
+
+// Binds the static native method `void methodName()` of a class on the VM's class path to a
+// function of ours, which the Java side calls when a window of its own has closed; it is called
+// on a Java thread, so it must be safe to call from any thread. One binding per process (a later
+// one replaces it). False (with a log line) without a VM, or when the class or method is missing.
+[[nodiscard]] bool bindJavaWindowClosed(const std::string& className, const std::string& methodName,
+                                        void (*onClosed)());
 
 }  // namespace engine

@@ -4,11 +4,14 @@
 # On a screen lower than the default window, the window opens whole at the largest surface of
 # the same shape that fits, unless --surface forces a size.
 # Exits 77 (skipped) when Xvfb is missing. Every wait polls with a deadline.
-#   window_under_xvfb.sh MAROVANE XWINDOWPROBE RESOURCE_DIR
+# The share window takes the focus and sends the game to the background; once it closes, the
+# focus and the game come back, also without a window manager (as here) to hand the focus back.
+#   window_under_xvfb.sh MAROVANE XWINDOWPROBE XFOCUSPROBE RESOURCE_DIR
 set -euo pipefail
 marovane=$1
 probe=$2
-resources=$3
+focus_probe=$3
+resources=$4
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "Xvfb is not installed: skipped"
   exit 77
@@ -117,9 +120,34 @@ run_forced() {
   echo "$name: the window kept the forced size $surface, exit code $exit_code"
 }
 
+# run_share NAME: the title's share button (its centre at design point 260, 692 on a 540x960
+# surface: pixel 292, 181) opens the share window; it is closed as a window manager would.
+run_share() {
+  local name=$1
+  "$marovane" --surface 540x960 --resources "$resources" --writable "$work/$name/" --scene title \
+    2>"$work/$name.log" &
+  game_pid=$!
+  local probe_code=0
+  "$focus_probe" "$game_pid" 292 181 Share 90 || probe_code=$?
+  kill -TERM "$game_pid" 2>/dev/null || true
+  wait_for_exit || exit 1
+  if [ "$probe_code" -ne 0 ]; then
+    echo "$name: the focus did not come back after the share window (probe exit $probe_code)"
+    grep -v '^ALSA' "$work/$name.log" | tail -20
+    exit 1
+  fi
+  if ! grep -A1000 "goes to the background" "$work/$name.log" | grep -q "comes back from the background"; then
+    echo "$name: the game did not go to the background with the share window and come back"
+    grep -v '^ALSA' "$work/$name.log" | tail -20
+    exit 1
+  fi
+  echo "$name: the share window took the focus, and gave it back to the game when it closed"
+}
+
 start_xvfb 1600x1200
 run default 540x960 close
 run tall 768x1024 sigterm
+run_share share
 # A laptop's screen is lower than the default window: 700 rows hold 43 steps of its 9:16 shape.
 start_xvfb 1024x700
 run fitted default close 387x688
