@@ -99,9 +99,9 @@ void fitDrawable(SDL_Window* window, SDL_Renderer* renderer, int widthPixels, in
     SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
 }
 
-// Shows the window to learn its borders (the window manager adds them when it maps the window)
-// and, when the display's usable area cannot hold it whole, resizes it to the largest surface of
-// the same shape that fits and centres it in that area. Returns the surface to ask for.
+// Shows the window to learn its borders (the window manager adds them when it maps the window),
+// resizes it to the largest surface of the same shape that fits when the display's usable area
+// cannot hold it whole, and centres it in that area. Returns the surface to ask for.
 DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, DesktopSurface asked) {
     SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(window);
@@ -125,14 +125,15 @@ DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, Deskt
     const double pixelsPerUnit = windowH > 0 && drawableH > 0 ? static_cast<double>(drawableH) / windowH : 1.0;
     const DesktopSurface fit = fitSurfaceToUsableArea(DesktopWindowFitDef{
         asked.widthPixels, asked.heightPixels, usable.w, usable.h, top, left, bottom, right, pixelsPerUnit});
-    if (fit == asked) return asked;
-
-    ENGINE_LOGI("desktop: the display's usable area of %dx%d cannot hold a %dx%d window with its borders; "
-                "%dx%d pixels, the same visible height",
-                usable.w, usable.h, asked.widthPixels, asked.heightPixels, fit.widthPixels, fit.heightPixels);
-    fitDrawable(window, renderer, fit.widthPixels, fit.heightPixels, drawableW, drawableH);
-    SDL_GetWindowSize(window, &windowW, &windowH);
-    // The position is the client area's: the borders lie around it.
+    if (fit != asked) {
+        ENGINE_LOGI("desktop: the display's usable area of %dx%d cannot hold a %dx%d window with its borders; "
+                    "%dx%d pixels, the same visible height",
+                    usable.w, usable.h, asked.widthPixels, asked.heightPixels, fit.widthPixels, fit.heightPixels);
+        fitDrawable(window, renderer, fit.widthPixels, fit.heightPixels, drawableW, drawableH);
+        SDL_GetWindowSize(window, &windowW, &windowH);
+    }
+    // Centred in the usable area rather than on the whole display, so that no panel covers the
+    // title bar. The position is the client area's: the borders lie around it.
     SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - windowW) / 2,
                           usable.y + top + (usable.h - top - bottom - windowH) / 2);
     return fit;

@@ -6,9 +6,10 @@
 //
 // Surface: the window is sized so that its drawable has the asked-for pixels (on a HiDPI screen
 // it is smaller in window units), and the view's pixels are the drawable's, so the design height
-// follows the real pixels. With fitToUsableArea, a window that the display's usable area cannot
-// hold with its borders gets the largest surface of the same shape that fits (DesktopWindowFit),
-// centred in that area. Input goes through DesktopInputMapping, the exact inverse of drawing.
+// follows the real pixels. With fitToUsableArea, the window is centred in the display's usable
+// area, and one that the area cannot hold with its borders gets the largest surface of the same
+// shape that fits (DesktopWindowFit). Input goes through DesktopInputMapping, the exact inverse
+// of drawing.
 #pragma once
 
 #include <functional>
