@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/ResourceCheck.h"
+#include "BuildSettings.h"
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopHost.h"
 #include "engine/backends/JavaVmLauncher.h"
@@ -61,6 +62,7 @@ constexpr long kMaxScriptFrames = 24L * 60L * 60L * 60L;
 struct Options {
     int surfaceWidth = 540;
     int surfaceHeight = 960;
+    bool surfaceGiven = false;  // a given size is kept even where the window does not fit
     std::string resources;
     std::string writable;
     std::string scene;
@@ -96,6 +98,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
                              text.c_str(), kMaxSurfacePixels);
                 return false;
             }
+            options.surfaceGiven = true;
         } else if (arg == "--resources" && value(options.resources)) {
         } else if (arg == "--writable" && value(options.writable)) {
         } else if (arg == "--scene" && value(options.scene)) {
@@ -304,7 +307,11 @@ int main(int argc, char** argv) {
     if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
-    if (options.java) static_cast<void>(engine::launchJavaVm(MAROVANE_ACTIVITY_JAR));
+    if (options.java && engine::launchJavaVm(MAROVANE_ACTIVITY_JAR) && !options.headless) {
+        // The share window's close gives the game's window the focus back.
+        (void)engine::bindJavaWindowClosed(settings::kActivityClass, "onShareWindowClosed",
+                                           &engine::DesktopHost::takeFocusBack);
+    }
 
     gameNativeEntryPoint();
     if (options.headless)
@@ -314,6 +321,7 @@ int main(int argc, char** argv) {
     engine::DesktopHostDef def;
     def.surfaceWidthPixels = options.surfaceWidth;
     def.surfaceHeightPixels = options.surfaceHeight;
+    def.fitToUsableArea = !options.surfaceGiven;
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
     def.adPlaceholderFontPath = kPlaceholderFontPath;
     engine::DesktopHost host(def);

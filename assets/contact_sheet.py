@@ -101,6 +101,22 @@ def label(text, x, y, size, H, sc, colour="#000000", anchor="start"):
             % (x * sc, (H - y + size * 0.35) * sc, size * sc, colour, anchor, esc(text)))
 
 
+def margins(H, B, T, sc):
+    """The strips kept for the banners: the ad banner's at the bottom in grey, as the desktop's
+    placeholder draws it; the promotion banner's band at the top only outlined, since until a
+    banner arrives the screen's own picture shows there."""
+    W = 480
+    out = ""
+    if T:
+        out += ('<rect x="1" y="1" width="%g" height="%g" fill="none" stroke="#cccccc" stroke-width="1.5" '
+                'stroke-dasharray="6 4"/>' % (W * sc - 2, T * sc - 2))
+        out += label("(promotion banner)", 240, H - 55, 16, H, sc, "#cccccc", "middle")
+    if B:
+        out += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
+        out += label("(ad banner)", 240, 37, 16, H, sc, "#cccccc", "middle")
+    return out
+
+
 def title_screen(root, sc, H):
     """The title laid out for visible height H by its margin bands."""
     W = 480
@@ -117,13 +133,7 @@ def title_screen(root, sc, H):
     t += img("back/Title/Twitter.png", root, gx - gw / 2 - 20 - tw / 2, gy, H=H, sc=sc)
     ow, oh = png_points(os.path.join(root, "back/Title/Sound_On.png"))
     t += img("back/Title/Sound_On.png", root, 20 + ow / 2, H - T - 20 - oh / 2, H=H, sc=sc)
-    t += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
-    t += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
-    if T:
-        t += label("(promotion banner)", 240, H - 55, 16, H, sc, "#cccccc", "middle")
-    if B:
-        t += label("(ad banner)", 240, 37, 16, H, sc, "#cccccc", "middle")
-    return t
+    return t + margins(H, B, T, sc)
 
 
 def result_screen(root, sc, H):
@@ -138,9 +148,7 @@ def result_screen(root, sc, H):
     r += img("back/Retry/Button_Akirame.png", root, W / 4 + 80, B + 70, H=H, sc=sc)
     xw, xh = png_points(os.path.join(root, "back/Retry/Button_Twitter.png"))
     r += img("back/Retry/Button_Twitter.png", root, W - 20 - xw / 2, H - T - 20 - xh / 2, H=H, sc=sc)
-    r += '<rect width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % (W * sc, T * sc)
-    r += '<rect y="%g" width="%g" height="%g" fill="#3a3a3a" opacity="0.8"/>' % ((H - B) * sc, W * sc, B * sc)
-    return r
+    return r + margins(H, B, T, sc)
 
 
 def screens(root, sc):
@@ -193,12 +201,8 @@ def screens(root, sc):
     # first play: the explanation over the mask
     g3 = out[0][1] + img("back/BG_Mask.png", root, 240, H / 2, H=H, sc=sc) + img("back/Gamesetumei.png", root, 240, base, H=H, sc=sc)
     out.append(("how to play", g3))
-    t = title_screen(root, sc, H)
-    out.append(("title", t))
-    r = result_screen(root, sc, H)
-    out.append(("result", r))
     # review window over the result
-    rv = r + img("back/Retry/Review_Window.png", root, 240, H / 2, H=H, sc=sc)
+    rv = result_screen(root, sc, H) + img("back/Retry/Review_Window.png", root, 240, H / 2, H=H, sc=sc)
     _, nh = png_points(os.path.join(root, "back/Retry/Button_ReviewNo.png"))
     _, lh = png_points(os.path.join(root, "back/Retry/Review_Kondo.png"))
     _, kh2 = png_points(os.path.join(root, "back/Retry/Button_Review.png"))
@@ -231,9 +235,10 @@ def screens(root, sc):
     e += img("back/Arasuji1.png", root, 240, 0, anchor=(0.5, 0), H=H, sc=sc)
     out.append(("ending", e))
     out = [(name, content, H) for name, content in out]
-    for h in (640, 1040):
-        out.append(("title at %d" % h, title_screen(root, sc, h), h))
-        out.append(("result at %d" % h, result_screen(root, sc, h), h))
+    # title and result at the visible heights of 4:3, 16:9 and the tallest phones
+    for name, screen in (("title", title_screen), ("result", result_screen)):
+        for h in (640, 854, 1040):
+            out.append(("%s at %d" % (name, h), screen(root, sc, h), h))
     return out
 
 
@@ -264,7 +269,7 @@ def main():
     if "pictures" not in parts:
         items = []
     if "screens" in parts:
-        body += '<text x="%g" y="%g" font-family="IPAMincho" font-size="22" fill="#f7efe2">Screens at visible height 854 (title and result also at 640 and 1040), laid out by the rules of each scene (grey strips: room kept for the banners)</text>' % (pad, y)
+        body += '<text x="%g" y="%g" font-family="IPAMincho" font-size="22" fill="#f7efe2">Screens at visible height 854 (title and result at 640, 854 and 1040), laid out by the rules of each scene (grey strip: room kept for the ad banner; dashed: the band of the promotion banner)</text>' % (pad, y)
         y += 14
         msc = args.screen_scale
         row_h = 0

@@ -146,50 +146,76 @@ def opening_svg(k, w=400, h=480):
 
 # ---- title and result ----------------------------------------------------------------------
 
+# The title and result pictures stand on the bottom margin, so how much of their top shows, and
+# where the top buttons and the promotion banner's band land on them, depends on the visible
+# height. Over every height from 640 to 1040 (points from the picture's top):
+#   title:  the band reaches down to 422 and the sound switch, share and Game buttons (x 20 to 92
+#           and 200 to 460) to 506, both at 731; the pulsing Start button spans x 86 to 394 from
+#           825 down;
+#   result: the band reaches 432 and the share button (x 340 to 460) 516, both at 721; the
+#           pulsing fly-again and give-up buttons rise to 818.
+# So higher up there is only sky, which simply goes on under an empty band, and every body, word
+# and figure stands lower, with a few points of room: below TITLE_SKY_FLOOR on the title; on the
+# result below RESULT_SKY_FLOOR, and below 524 under the share button.
+TITLE_SKY_FLOOR = 514
+RESULT_SKY_FLOOR = 440
+
+
+def night_sky(r, w, h, fade_to, count):
+    """Stars over the upper sky, thinning and dimming towards fade_to points from the top."""
+    out = ""
+    for _ in range(count):
+        y = r.uniform(0, fade_to)
+        a = max(0.0, 1 - y / fade_to) ** 0.7
+        s = r.uniform(0.4, 1.6)
+        out += circle(r.uniform(0, w), y, s, STAR, stroke=None, extra=' opacity="%.2f"' % (0.25 + 0.75 * a))
+        if s > 1.45 and a > 0.5:
+            out += sparkle(r.uniform(0, w), r.uniform(0, fade_to * 0.6), 5, STAR, 0.8)
+    return out
+
+
 def title_back_svg(w=480, h=968):
-    defs = lin_grad("tsky", [(0, SPACE_DEEP), (0.22, SPACE), (0.42, "#5a4f96"), (0.62, DAWN_LILAC), (0.8, DAWN_ROSE), (1, DAWN_PEACH)], 0, 0, 0, 1)
+    defs = lin_grad("tsky", [(0, SPACE_DEEP), (0.26, SPACE), (0.46, "#5a4f96"), (0.64, DAWN_LILAC), (0.8, DAWN_ROSE), (1, DAWN_PEACH)], 0, 0, 0, 1)
     body = '<rect width="%g" height="%g" fill="url(#tsky)"/>' % (w, h)
-    r = rng(77)
-    for _ in range(120):
-        y = r.uniform(0, h * 0.45)
-        body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.6), STAR, stroke=None, extra=' opacity="%.2f"' % (1 - y / (h * 0.5)))
-    body += embed(world.planet_svg(4, 200, 136), "translate(300 150) scale(0.55)")
-    body += embed(world.planet_svg(7, 200, 200), "translate(60 60) scale(0.3)")
-    body += embed(world.planet_svg(1, 120, 120), "translate(370 330) scale(0.5)")
-    body += circle(380, 820, 70, "#fbd36a", stroke=None, extra=' opacity="0.8"')
-    for x, y, s, sd in ((90, 700, 60, 1), (380, 560, 50, 2), (200, 780, 40, 3)):
+    body += night_sky(rng(77), w, h, 620, 170)
+    # the first planets of the way up, beside the lettering: the moon and the ringed planet at
+    # the right, the far small one at the left
+    body += embed(world.planet_svg(1, 120, 120), "translate(286 %g) scale(0.42)" % (TITLE_SKY_FLOOR + 6))
+    body += embed(world.planet_svg(4, 200, 136), "translate(352 %g) scale(0.54)" % (TITLE_SKY_FLOOR + 22))
+    body += embed(world.planet_svg(7, 200, 200), "translate(22 %g) scale(0.22)" % (TITLE_SKY_FLOOR + 14))
+    # the sun comes up behind the town at the right edge, clear of the Start button
+    body += circle(452, 806, 58, "#fbd36a", stroke=None, extra=' opacity="0.85"')
+    for x, y, s, sd in ((70, 776, 42, 1), (196, 792, 30, 3)):
         body += cloud(x, y, s * 2.6, s, stroke=mix(DAWN_ROSE, INK, 0.25), sw=1.2, seed=sd)
     body += town(900, w, "#6a5f8a", seed=5)
     # the hero rising from the roofs on a trail of puffs
-    for i, (x, y, s) in enumerate(((150, 880, 0.6), (185, 830, 0.75), (220, 775, 0.9))):
+    for x, y, s in ((418, 842, 0.55), (396, 800, 0.7), (368, 752, 0.85)):
         body += embed(hero.puff_svg(), "translate(%g %g) scale(%g)" % (x, y, s))
-    body += group(hero.figure("fly"), "translate(250 640) scale(1.45) rotate(40 50 60)")
+    body += group(hero.figure("fly"), "translate(318 612) scale(1.3) rotate(32 50 60)")
     # title lettering
-    body += text(w / 2, 450, "MAROVANE", 24, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
-    body += text(w / 2 - 80, 508, "飛べ！", 64, fill=PAPER, weight=2.2, outline=INK, outline_w=10)
-    body += text(w / 2 + 40, 578, "おじさん", 78, fill=CORAL, weight=2.2, outline=INK, outline_w=11)
-    body += text(w / 2, 634, "― 人生、最後のひと吹き ―", 20, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    body += text(168, TITLE_SKY_FLOOR + 36, "MAROVANE", 22, fill=GOLD_LIGHT, weight=0.6, outline=INK, outline_w=5, spacing=8)
+    body += text(134, 604, "飛べ！", 60, fill=PAPER, weight=2.1, outline=INK, outline_w=10)
+    body += text(176, 674, "おじさん", 70, fill=CORAL, weight=2.1, outline=INK, outline_w=11)
+    body += text(176, 728, "― 人生、最後のひと吹き ―", 18, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
     return doc(w, h, body, defs)
 
 
 def retry_back_svg(w=480, h=968):
     defs = lin_grad("rsky", [(0, SPACE_DEEP), (0.5, "#3a3268"), (0.8, "#7a6a98"), (1, "#a890b0")], 0, 0, 0, 1)
     body = '<rect width="%g" height="%g" fill="url(#rsky)"/>' % (w, h)
-    r = rng(3)
-    for _ in range(90):
-        y = r.uniform(0, h * 0.6)
-        body += circle(r.uniform(0, w), y, r.uniform(0.4, 1.5), STAR, stroke=None, extra=' opacity="%.2f"' % (0.9 - y / (h * 0.8)))
-    body += circle(380, 180, 34, GOLD_LIGHT, sw=LINE_THIN) + circle(396, 170, 30, "#2a2450", stroke=None)
+    body += night_sky(rng(3), w, h, 700, 130)
+    # a thin moon low at the left, below where the band and the share button can reach
+    body += circle(78, RESULT_SKY_FLOOR + 40, 30, GOLD_LIGHT, sw=LINE_THIN) + circle(92, RESULT_SKY_FLOOR + 31, 27, "#2a2450", stroke=None)
     body += town(860, w, "#4a4270", seed=9)
     body += rrect(0, 840, w, 130, 0, "#5a5478", sw=LINE_THIN)
     # the hero flat on the pavement, smoking gently
     body += group(hero.figure("dead"), "translate(150 700) scale(1.4) rotate(-80 50 60)")
     for x in (190, 220, 250):
         body += path("M%g 790 q-8 -12 0 -24 q8 -12 0 -24" % x, stroke="#cfc8d8", sw=3, extra=' opacity="0.7"')
-    body += path("M330 620 q10 -8 20 0 q10 -8 20 0", stroke=INK, sw=2.5)
-    body += text(w / 2, 470, "また、", 44, fill=PAPER, weight=1.5, outline=INK, outline_w=9)
-    body += text(w / 2, 534, "だめだった……", 56, fill=CORAL_LIGHT, weight=1.8, outline=INK, outline_w=10)
-    body += text(w / 2, 596, "それでも、もう一度？", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
+    body += path("M330 650 q10 -8 20 0 q10 -8 20 0", stroke=INK, sw=2.5)
+    body += text(w / 2, 496, "また、", 44, fill=PAPER, weight=1.5, outline=INK, outline_w=9)
+    body += text(w / 2, 560, "だめだった……", 56, fill=CORAL_LIGHT, weight=1.8, outline=INK, outline_w=10)
+    body += text(w / 2, 622, "それでも、もう一度？", 22, fill=PAPER, weight=0.5, outline=INK, outline_w=5)
     return doc(w, h, body, defs)
 
 

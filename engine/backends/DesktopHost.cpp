@@ -10,6 +10,7 @@
 
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopInputMapping.h"
+#include "engine/backends/DesktopWindowFit.h"
 #include "engine/backends/FramePacer.h"
 #include "engine/backends/SdlRenderer.h"
 #include "engine/base/Log.h"
@@ -23,10 +24,17 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
+// The SDL event that takeFocusBack pushes; registered once, from whichever thread asks first.
+Uint32 focusBackEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 class Backgrounding {
 public:
     void enter() {
         if (m_inBackground) return;
+        ENGINE_LOGI("desktop: the window lost the focus or was minimised: the game goes to the background");
         m_inBackground = true;
         if (Application* app = Application::instance()) {
             app->onBackground();
@@ -36,6 +44,7 @@ public:
     }
     void leave() {
         if (!m_inBackground) return;
+        ENGINE_LOGI("desktop: the game comes back from the background");
         m_inBackground = false;
         if (Application* app = Application::instance()) {
             app->onForeground();
@@ -90,7 +99,53 @@ void fitDrawable(SDL_Window* window, SDL_Renderer* renderer, int widthPixels, in
     SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
 }
 
+// Shows the window to learn its borders (the window manager adds them when it maps the window),
+// resizes it to the largest surface of the same shape that fits when the display's usable area
+// cannot hold it whole, and centres it in that area. Returns the surface to ask for.
+DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, DesktopSurface asked) {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        ENGINE_LOGW("desktop: the display's usable area is unknown (%s); the window keeps its size", SDL_GetError());
+        return asked;
+    }
+    SDL_ShowWindow(window);
+    SDL_PumpEvents();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // all 0 for an undecorated window
+    int windowW = 0;
+    int windowH = 0;
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+    const double pixelsPerUnit = windowH > 0 && drawableH > 0 ? static_cast<double>(drawableH) / windowH : 1.0;
+    const DesktopSurface fit = fitSurfaceToUsableArea(DesktopWindowFitDef{
+        asked.widthPixels, asked.heightPixels, usable.w, usable.h, top, left, bottom, right, pixelsPerUnit});
+    if (fit != asked) {
+        ENGINE_LOGI("desktop: the display's usable area of %dx%d cannot hold a %dx%d window with its borders; "
+                    "%dx%d pixels, the same visible height",
+                    usable.w, usable.h, asked.widthPixels, asked.heightPixels, fit.widthPixels, fit.heightPixels);
+        fitDrawable(window, renderer, fit.widthPixels, fit.heightPixels, drawableW, drawableH);
+        SDL_GetWindowSize(window, &windowW, &windowH);
+    }
+    // Centred in the usable area rather than on the whole display, so that no panel covers the
+    // title bar. The position is the client area's: the borders lie around it.
+    SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - windowW) / 2,
+                          usable.y + top + (usable.h - top - bottom - windowH) / 2);
+    return fit;
+}
+
 }  // namespace
+
+void DesktopHost::takeFocusBack() {
+    SDL_Event event{};
+    event.type = focusBackEvent();
+    if (event.type != static_cast<Uint32>(-1)) SDL_PushEvent(&event);
+}
 
 DesktopHost::DesktopHost(DesktopHostDef def) : m_def(std::move(def)) {}
 DesktopHost::~DesktopHost() = default;
@@ -126,17 +181,18 @@ int DesktopHost::run() {
         ENGINE_LOGE("desktop: cannot create a renderer (%s)", SDL_GetError());
         return 1;
     }
+    DesktopSurface surface{m_def.surfaceWidthPixels, m_def.surfaceHeightPixels};
+    if (m_def.fitToUsableArea) surface = fitToUsableArea(parts.window, parts.renderer, surface);
     int drawableW = 0;
     int drawableH = 0;
-    fitDrawable(parts.window, parts.renderer, m_def.surfaceWidthPixels, m_def.surfaceHeightPixels, drawableW,
-                drawableH);
+    fitDrawable(parts.window, parts.renderer, surface.widthPixels, surface.heightPixels, drawableW, drawableH);
     if (drawableW <= 0 || drawableH <= 0) {
         ENGINE_LOGE("desktop: the window has no drawable pixels");
         return 1;
     }
-    if (drawableW != m_def.surfaceWidthPixels || drawableH != m_def.surfaceHeightPixels) {
-        ENGINE_LOGW("desktop: asked for %dx%d pixels, the screen gives %dx%d", m_def.surfaceWidthPixels,
-                    m_def.surfaceHeightPixels, drawableW, drawableH);
+    if (drawableW != surface.widthPixels || drawableH != surface.heightPixels) {
+        ENGINE_LOGW("desktop: asked for %dx%d pixels, the screen gives %dx%d", surface.widthPixels,
+                    surface.heightPixels, drawableW, drawableH);
     }
     View::setDefaultSurfaceSize(drawableW, drawableH);
 
@@ -198,6 +254,13 @@ int DesktopHost::run() {
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == focusBackEvent()) {
+                SDL_RaiseWindow(parts.window);
+                SDL_SetWindowInputFocus(parts.window);
+                // A minimised window comes back with its restore event instead.
+                if ((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) == 0) backgrounding.leave();
+                continue;
+            }
             switch (event.type) {
                 case SDL_QUIT:  // also SIGINT and SIGTERM, which SDL turns into this event
                     running = false;

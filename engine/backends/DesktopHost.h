@@ -1,11 +1,15 @@
 // Runs the engine in a desktop window: the application's surface attributes and start handler,
 // then a window with the view's title and size (not resizable), frames paced to 60 per second,
 // mouse and touch-screen input as touch batches, minimise or loss of focus as the background
-// handler and restore as the foreground handler. Closing the window, SIGINT or SIGTERM end the run.
+// handler and restore, regained focus or takeFocusBack as the foreground handler. Closing the
+// window, SIGINT or SIGTERM end the run.
 //
 // Surface: the window is sized so that its drawable has the asked-for pixels (on a HiDPI screen
 // it is smaller in window units), and the view's pixels are the drawable's, so the design height
-// follows the real pixels. Input goes through DesktopInputMapping, the exact inverse of drawing.
+// follows the real pixels. With fitToUsableArea, the window is centred in the display's usable
+// area, and one that the area cannot hold with its borders gets the largest surface of the same
+// shape that fits (DesktopWindowFit). Input goes through DesktopInputMapping, the exact inverse
+// of drawing.
 #pragma once
 
 #include <functional>
@@ -16,6 +20,9 @@ namespace engine {
 struct DesktopHostDef {
     int surfaceWidthPixels = 540;
     int surfaceHeightPixels = 960;
+    // Shrink the surface, keeping its shape, when the window would not fit on the display whole.
+    // The window is then shown before the start handler runs, as only a shown window has borders.
+    bool fitToUsableArea = false;
     // Runs after the start handler (or in place of it when no application is registered),
     // before the first frame: a developer's chosen first scene, for example.
     std::function<void()> afterStart;
@@ -33,6 +40,12 @@ public:
 
     // Returns the process exit code: 0 when the window was closed, 1 when no window could be made.
     int run();
+
+    // From any thread: a window of the program's own that took the focus (the desktop share
+    // window) has closed. The running host raises its window and takes the focus back, and the
+    // game comes back from the background, as after a dialog on the phone, also where no window
+    // manager hands the focus back. Does nothing while no host runs.
+    static void takeFocusBack();
 
 private:
     DesktopHostDef m_def;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,12 @@ constexpr int kProbeRefusedStatus = 125;
 // The start of the VM's output, which holds its reason (a crash report goes on much longer).
 constexpr std::size_t kKeptOutputBytes = 16 * 1024;
 constexpr std::size_t kMaxReasonBytes = 300;
+
+std::atomic<void (*)()> g_windowClosed{nullptr};
+
+void JNICALL windowClosed(JNIEnv*, jclass) {
+    if (void (*callback)() = g_windowClosed.load()) callback();
+}
 
 jint createVm(std::vector<std::string> optionTexts, JavaVM** vm) {
     std::vector<JavaVMOption> options(optionTexts.size());
@@ -163,6 +170,31 @@ bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& 
     }
     JavaVmHolder::setJavaVm(vm);
     return true;
+}
+
+bool bindJavaWindowClosed(const std::string& className, const std::string& methodName, void (*onClosed)()) {
+    auto* vm = static_cast<JavaVM*>(JavaVmHolder::javaVm());
+    JNIEnv* env = nullptr;
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+        ENGINE_LOGW("java: no VM on this thread to bind %s.%s", className.c_str(), methodName.c_str());
+        return false;
+    }
+    jclass type = env->FindClass(className.c_str());
+    if (type == nullptr) {
+        env->ExceptionClear();
+        ENGINE_LOGW("java: no class %s to bind %s", className.c_str(), methodName.c_str());
+        return false;
+    }
+    g_windowClosed.store(onClosed);
+    const JNINativeMethod method{const_cast<char*>(methodName.c_str()), const_cast<char*>("()V"),
+                                 reinterpret_cast<void*>(&windowClosed)};
+    const bool bound = env->RegisterNatives(type, &method, 1) == JNI_OK;
+    if (!bound) {
+        env->ExceptionClear();
+        ENGINE_LOGW("java: no native method %s.%s()V to bind", className.c_str(), methodName.c_str());
+    }
+    env->DeleteLocalRef(type);
+    return bound;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // the engine's VM holder, as the library-load hook does on the phone. A VM that fails to start
 // often ends the process that creates it, so a forked child tries first; the VM is created here
 // only once that child's VM has started. The VM installs no handlers for SIGINT and SIGTERM (they
-// stay the host's) and writes its crash reports to standard error, never into the current folder.
+// stay the host's) and writes its crash reports to standard error, never into the
+// current folder. The desktop program's Java side can call back.
 #pragma once
 
 #include <string>
@@ -15,5 +16,12 @@ namespace engine {
 // with one log line giving the VM's reason, when the VM cannot start: the holder then keeps no
 // VM and the process goes on without the Java side.
 [[nodiscard]] bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& extraOptions = {});
+
+// Binds the static native method `void methodName()` of a class on the VM's class path to a
+// function of ours, which the Java side calls when a window of its own has closed; it is called
+// on a Java thread, so it must be safe to call from any thread. One binding per process (a later
+// one replaces it). False (with a log line) without a VM, or when the class or method is missing.
+[[nodiscard]] bool bindJavaWindowClosed(const std::string& className, const std::string& methodName,
+                                        void (*onClosed)());
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 //
 // Exit codes: 0 seen and asked to close; 2 no window; 3 the window never looked like the reference;
 // 4 bad arguments or no display. Polls with a deadline; never a fixed sleep.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +18,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/media/Image.h"
+#include "tests/desktop/XWindows.h"
 
 namespace {
 
@@ -27,45 +27,6 @@ using Clock = std::chrono::steady_clock;
 // Share of pixels within this distance per channel of the reference that counts as "the scene".
 constexpr int kChannelTolerance = 40;
 constexpr double kSimilarShare = 0.85;
-
-long windowPid(Display* display, Window window) {
-    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-    }
-    return pid;
-}
-
-Window findWindow(Display* display, Window root, long pid) {
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes;
-        if (windowPid(display, children[i]) == pid && XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
-            found = children[i];
-        } else {
-            found = findWindow(display, children[i], pid);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // The window's pixels as straight RGBA, or empty when it cannot be read.
 std::vector<std::uint8_t> capture(Display* display, Window window, int& width, int& height) {
@@ -104,18 +65,6 @@ double similarShare(const std::vector<std::uint8_t>& seen, const engine::Image& 
     return static_cast<double>(similar) / static_cast<double>(pixels);
 }
 
-void askToClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,11 +88,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 4;
     }
-    XSetErrorHandler(ignoreErrors);  // the window may go away between two calls
+    XSetErrorHandler(xprobe::ignoreXErrors);  // the window may go away between two calls
 
     Window window = 0;
     while (window == 0 && Clock::now() < deadline) {
-        window = findWindow(display, DefaultRootWindow(display), pid);
+        window = xprobe::findWindowOfProcess(display, DefaultRootWindow(display), pid);
         if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (window == 0) {
@@ -173,7 +122,7 @@ int main(int argc, char** argv) {
         if (!shot->saveToFile(outPath, true)) std::fprintf(stderr, "cannot save %s\n", outPath.c_str());
     }
     const int code = best < kSimilarShare ? 3 : 0;
-    if (code == 0 && !leaveOpen) askToClose(display, window);
+    if (code == 0 && !leaveOpen) xprobe::askToClose(display, window);
     XCloseDisplay(display);
     reference.reset();
     engine::drainDeferredReleases();

@@ -2,6 +2,8 @@ package net.kolvanteri.marovane;
 
 import java.awt.BorderLayout;
 import java.awt.GraphicsEnvironment;
+import java.awt.event.WindowAdapter;
+import java.awt.event.WindowEvent;
 import java.net.URI;
 import java.util.List;
 import javax.swing.ImageIcon;
@@ -52,8 +54,30 @@ public final class AppActivity {
             area.setEditable(false);
             frame.add(new JLabel(new ImageIcon(imagePath)), BorderLayout.CENTER);
             frame.add(area, BorderLayout.SOUTH);
+            frame.addWindowListener(new WindowAdapter() {
+                @Override
+                public void windowClosed(WindowEvent e) {
+                    shareWindowClosed();
+                }
+            });
             frame.pack();
             frame.setVisible(true);
         });
     }
+
+    /**
+     * The share window took the focus from the game's window, which sent the game to the
+     * background; the desktop program now takes it back, as the game comes back when a dialog
+     * closes on the phone.
+     */
+    private static void shareWindowClosed() {
+        try {
+            onShareWindowClosed();
+        } catch (UnsatisfiedLinkError e) {
+            System.err.println("W/marovane: the game window cannot take the focus back: " + e.getMessage());
+        }
+    }
+
+    /** Implemented by the desktop program; callable from any thread. */
+    private static native void onShareWindowClosed();
 }
