@@ -54,6 +54,7 @@ PromoServer::PromoServer() {
     m_folder = pattern;
     m_configPath = m_folder + "/replies.json";
     m_logPath = m_folder + "/requests.log";
+    m_releasePath = m_folder + "/released";
     writeConfig();
 
     int out[2];
@@ -118,6 +119,10 @@ void PromoServer::clearReplies() {
     writeConfig();
 }
 
+void PromoServer::releaseHeld() {
+    std::ofstream(m_releasePath).close();
+}
+
 std::string PromoServer::jsonString(const std::string& bytes) {
     std::string out = "\"";
     for (const char c : bytes) {
@@ -154,6 +159,8 @@ void PromoServer::writeConfig() {
             json << ",\"delay\":" << reply.delaySeconds;
         if (reply.drop)
             json << ",\"drop\":true";
+        if (reply.held)
+            json << ",\"holdUntil\":" << jsonString(m_releasePath);
         json << "}";
     }
     json << "}";

@@ -18,6 +18,7 @@ struct PromoReply {
     int status = 200;
     double delaySeconds = 0.0;  // the server waits this long before it answers
     bool drop = false;          // close the connection without answering
+    bool held = false;          // the server answers only once the test has called releaseHeld()
 };
 
 class PromoServer {
@@ -40,6 +41,8 @@ public:
     void setReply(const std::string& name, const PromoReply& reply);
     // Back to the server's built-in replies for every name.
     void clearReplies();
+    // Lets the held replies go, those waiting now and every later one.
+    void releaseHeld();
 
     // The request lines the server has answered so far ("GET /getBannerURL.php?osid=1&aid=999").
     std::vector<std::string> requests() const;
@@ -58,6 +61,7 @@ private:
     std::string m_folder;
     std::string m_configPath;
     std::string m_logPath;
+    std::string m_releasePath;  // exists once the held replies may go
     pid_t m_pid = -1;
     int m_port = 0;
     std::map<std::string, PromoReply> m_replies;
