@@ -116,6 +116,8 @@ void PromoServer::setReply(const std::string& name, const PromoReply& reply) {
 
 void PromoServer::clearReplies() {
     m_replies.clear();
+    std::error_code ignored;
+    std::filesystem::remove(m_releasePath, ignored);
     writeConfig();
 }
 

@@ -39,9 +39,9 @@ public:
 
     // Replaces the reply for one name (the others keep theirs); the next request reads it.
     void setReply(const std::string& name, const PromoReply& reply);
-    // Back to the server's built-in replies for every name.
+    // Back to the server's built-in replies for every name; replies set to be held are held again.
     void clearReplies();
-    // Lets the held replies go, those waiting now and every later one.
+    // Lets the held replies go, those waiting now and every later one until clearReplies().
     void releaseHeld();
 
     // The request lines the server has answered so far ("GET /getBannerURL.php?osid=1&aid=999").

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/Image.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -310,6 +311,10 @@ TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) 
         bool heldPicture;  // else the description is held
         bool afterTheFade;
     };
+    const std::string png = storedPng(200, 50);
+    ASSERT_TRUE(engine::Image::create()->initWithImageData(reinterpret_cast<const std::uint8_t*>(png.data()),
+                                                           png.size()))
+        << "the held picture would show";
     std::vector<Case> cases;
     for (const bool retry : {true, false})
         for (const bool heldPicture : {false, true})
@@ -324,7 +329,7 @@ TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) 
         promo().clearReplies();
         PromoReply description = text(promo().url("banner.png") + "|" + kLink);
         PromoReply picture;
-        picture.bodyHex = hexOf(storedPng(960, 200));
+        picture.bodyHex = hexOf(png);
         (c.heldPicture ? picture : description).held = true;
         promo().setReply("getBannerURL.php", description);
         promo().setReply("banner.png", picture);
@@ -345,6 +350,7 @@ TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) 
         runFrames(c.afterTheFade ? 60 : 10);
         ASSERT_EQ(director().isFading(), !c.afterTheFade);
         ASSERT_EQ(weak.get() == nullptr, c.afterTheFade);
+        ASSERT_GE(engine::HttpClient::shared().pendingCount(), 1u) << "the held reply has not come yet";
 
         promo().releaseHeld();
         settleHttp();
