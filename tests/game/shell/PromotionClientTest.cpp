@@ -269,9 +269,8 @@ TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
 }
 
 TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSceneOfItsKind) {
-    PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
-    slow.delaySeconds = 0.8;  // longer than making the second screen
-    promo().setReply("getBannerURL.php", slow);
+    PromoReply held = text(promo().url("banner.png") + "|" + kLink);
+    held.held = true;  // until the second screen runs
     struct Case {
         const char* name;
         std::function<engine::Scene*()> make;
@@ -285,6 +284,8 @@ TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useVisibleHeight(c.height);
+        promo().clearReplies();
+        promo().setReply("getBannerURL.php", held);
         const int asked = pictureRequests();
         CommonItem::sharedCommonItem()->m_sceneId = c.sceneId;
         director().runWithScene(c.make());
@@ -294,6 +295,7 @@ TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSc
         director().replaceScene(c.make());  // a new screen of the same kind, which asks again
         runFrames(1);
         ASSERT_EQ(firstWeak.get(), nullptr);
+        promo().releaseHeld();
         settleHttp();
         EXPECT_EQ(pictureRequests() - asked, 1);  // only the second screen's reply was acted on
         EXPECT_NE(running<engine::Layer>()->getChildByTag(PromotionClient::kBannerTag), nullptr);
