@@ -67,8 +67,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene "
                  "logo|opening|title|game|result|ending]\n"
-                 "                [--seed N] [--no-java] [--offline] [--headless --script \"wait 2; tap 120 400; shot "
-                 "a.png\"]\n");
+                 "                [--seed N] [--no-java] [--offline]\n"
+                 "                [--headless --script \"wait 2; tap 120 400; shot a.png\"]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {

@@ -21,7 +21,8 @@ inline double motionProgress(int frames, double durationSeconds) {
 
 // A move in a straight line at progress t.
 inline engine::Vec2 lineAt(const engine::Vec2& from, const engine::Vec2& to, double t) {
-    return {static_cast<float>(from.x + (to.x - from.x) * t), static_cast<float>(from.y + (to.y - from.y) * t)};
+    return {static_cast<float>(from.x + (to.x - from.x) * t),
+            static_cast<float>(from.y + (to.y - from.y) * t)};
 }
 
 // One jump: the straight-line point plus 4 * height * t * (1 - t) upward.

@@ -195,8 +195,10 @@ TEST_F(GameSceneTest, StoryPictureAndSentenceFadeOutThenInWithTheirNewContent) {
         frame = k;
         SCOPED_TRACE(testing::Message() << "frame " << k);
         const bool changed = k >= 24;
-        const int picture = changed ? fadeAt(0, 128, motionProgress(k - 24, 0.8)) : fadeAt(128, 0, motionProgress(k, 0.4));
-        const int label = changed ? fadeAt(0, 255, motionProgress(k - 24, 1.0)) : fadeAt(255, 0, motionProgress(k, 0.4));
+        const int picture =
+            changed ? fadeAt(0, 128, motionProgress(k - 24, 0.8)) : fadeAt(128, 0, motionProgress(k, 0.4));
+        const int label =
+            changed ? fadeAt(0, 255, motionProgress(k - 24, 1.0)) : fadeAt(255, 0, motionProgress(k, 0.4));
         EXPECT_NEAR(g->m_storyPicture->opacity(), picture, kFadeToleranceSteps);
         EXPECT_EQ(hasTexture(g->m_storyPicture, "back/anime/0/5.png"), changed);
         EXPECT_NEAR(g->m_sentenceLabel->opacity(), label, kFadeToleranceSteps);

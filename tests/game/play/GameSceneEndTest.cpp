@@ -381,8 +381,9 @@ TEST_F(GameSceneTest, ClearMotionBringsHeroAndPlanetHomeAndFadesTheStory) {
         frame = k;
         SCOPED_TRACE(testing::Message() << "frame " << k);
         EXPECT_NEAR(light->opacity(), fadeAt(0, 255, motionProgress(k, 2.0)), kFadeToleranceSteps);
-        EXPECT_NEAR(g->m_storyPicture->opacity(), fadeAt(128, 0, motionProgress(k, 0.5)), kFadeToleranceSteps);
-        EXPECT_NEAR(g->m_sentenceLabel->opacity(), fadeAt(255, 0, motionProgress(k, 0.5)), kFadeToleranceSteps);
+        const double fadeOut = motionProgress(k, 0.5);
+        EXPECT_NEAR(g->m_storyPicture->opacity(), fadeAt(128, 0, fadeOut), kFadeToleranceSteps);
+        EXPECT_NEAR(g->m_sentenceLabel->opacity(), fadeAt(255, 0, fadeOut), kFadeToleranceSteps);
         const engine::Vec2 heroAt = lineAt(heroFrom, home, motionProgress(k, 1.0));
         EXPECT_NEAR(g->m_hero->positionX(), heroAt.x, kMotionTolerancePoints);
         EXPECT_NEAR(g->m_hero->positionY(), heroAt.y, kMotionTolerancePoints);

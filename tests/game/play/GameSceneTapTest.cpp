@@ -159,7 +159,9 @@ TEST_F(GameSceneTest, WorldScrollMovesEveryPartOfTheWorldInAStraightLineOverSeve
     runFrames(41);
     const float scroll = 300.0f;
     // Backgrounds that this tap does not recycle, a flame, the seam picture and the planet.
-    for (int i = 0; i < 3; ++i) g->m_backgrounds[i]->setPosition(240.0f, -400.0f + 960.0f * static_cast<float>(i));
+    for (int i = 0; i < 3; ++i) {
+        g->m_backgrounds[i]->setPosition(240.0f, -400.0f + 960.0f * static_cast<float>(i));
+    }
     const int flameTag = 1000 + g->m_flameCount;
     g->makeHurdleSP(1, 100.0f, 400.0f, 0, 0, "Hono1");
     engine::Node* flame = g->getChildByTag(flameTag);

@@ -176,7 +176,8 @@ TEST_F(EndMovieTest, PicturesLieAroundTheTextAndTheMasksFadeInOnTheirTimes) {
         runToFrame(static_cast<std::uint64_t>(3600 + j));
         EXPECT_NEAR(caption->opacity(), testsupport::fadeAt(0, 255, testsupport::motionProgress(j, 1.0)),
                     testsupport::kFadeToleranceSteps);
-        const int second = j <= 60 ? 0 : testsupport::fadeAt(0, 255, testsupport::motionProgress(j - 60, 1.0));
+        const int second =
+            j <= 60 ? 0 : testsupport::fadeAt(0, 255, testsupport::motionProgress(j - 60, 1.0));
         EXPECT_NEAR(secondMask->opacity(), second, testsupport::kFadeToleranceSteps);
     }
     EXPECT_EQ(spritesShowing(ending, "back/mask.png").size(), 1u) << "made once";

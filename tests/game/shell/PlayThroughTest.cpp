@@ -195,7 +195,7 @@ TEST_F(PlayThroughTest, FirstLaunchToTheEndingAndBackToTheTitle) {
     EXPECT_EQ(engine::AdCallLog::shared().count(engine::AdCallKind::CreateInterstitial), 1);
     press("back/Title/Start.png");
     GameScene* paused = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (paused = settled<GameScene>()) != nullptr && paused->m_isReady; }, 3.0));
+    ASSERT_TRUE(runUntil([&] { return (paused = settled<GameScene>()) && paused->m_isReady; }, 3.0));
     tap(100.0f, 400.0f);
     ASSERT_TRUE(paused->m_isStarted);
     press("back/Button_Kyuukei.png");

@@ -161,6 +161,7 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
     PromoReply huge;
     huge.bodyHex = hexOf(storedPng(4097, 2));
     const std::string link = kLink;
+    const std::string errorLink = link + "/error";
     const Case cases[] = {
         {"two links", text("{IMG}|" + link), {}, "{IMG}", kLink, true, true},
         {"three fields", text("{IMG}|" + link + "|more"), {}, "{IMG}", kLink, true, true},
@@ -175,8 +176,8 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
         // Only the exact text "error" is the error reply; near misses are fields like any other.
         {"error and a link", text("error|" + link), {}, "error", kLink, false, false},
         {"error in the picture's address", text("{IMG}?error|" + link), {}, "{IMG}?error", kLink, true, true},
-        {"error at the end of the link", text("{IMG}|" + link + "/error"), {}, "{IMG}", "https://example.com/app/error",
-         true, true},
+        {"error at the end of the link", text("{IMG}|" + errorLink), {}, "{IMG}", errorLink.c_str(), true,
+         true},
         {"Error in capitals and a link", text("ERROR|" + link), {}, "ERROR", kLink, false, false},
         {"error with a line break", text("error\n"), {}, "", "", false, false},
         {"empty body", text(""), {}, "", "", false, false},
