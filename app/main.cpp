@@ -2,7 +2,7 @@
 // or headless with a script of taps, waits and screenshots.
 //
 //   marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene NAME] [--seed N]
-//            [--no-java] [--headless --script "wait 2; tap 120 400; wait 0.5; shot out/a.png"]
+//            [--no-java] [--offline] [--headless --script "wait 2; tap 120 400; wait 0.5; shot out/a.png"]
 //
 // Script commands (headless), separated by ';' or new lines:
 //   wait S        run S seconds of frames        frames N     run N frames
@@ -38,6 +38,7 @@
 #include "engine/scene/HeadlessHost.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/Files.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "game/play/GameScene.h"
 #include "game/shell/EndMovie.h"
@@ -71,13 +72,15 @@ struct Options {
     bool seedGiven = false;
     bool headless = false;
     bool java = true;
+    bool network = true;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene "
                  "logo|opening|title|game|result|ending]\n"
-                 "                [--seed N] [--no-java] [--headless --script \"wait 2; tap 120 400; shot a.png\"]\n");
+                 "                [--seed N] [--no-java] [--offline]\n"
+                 "                [--headless --script \"wait 2; tap 120 400; shot a.png\"]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -110,6 +113,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--no-java") {
             options.java = false;
+        } else if (arg == "--offline") {
+            options.network = false;
         } else {
             usage();
             return false;
@@ -312,6 +317,9 @@ int main(int argc, char** argv) {
         (void)engine::bindJavaWindowClosed(settings::kActivityClass, "onShareWindowClosed",
                                            &engine::DesktopHost::takeFocusBack);
     }
+    // Without the network every request fails at once, so that no reply from a server, which
+    // comes at a moment of the wall clock, can make two runs of one script differ.
+    if (!options.network) engine::HttpClient::shared().shutdown();
 
     gameNativeEntryPoint();
     if (options.headless)

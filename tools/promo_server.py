@@ -12,6 +12,7 @@ an object with any of:
   "body":   reply text (UTF-8), or "bodyHex": reply bytes in hexadecimal
   "status": HTTP status (default 200)
   "delay":  seconds to wait before answering
+  "holdUntil": the path of a file; the reply waits until that file exists (two minutes at most)
   "drop":   true to close the connection without answering
 The server prints "port N" on its first line of standard output once it listens.
 """
@@ -97,6 +98,10 @@ def main():
             if reply is None:
                 self.send_error(404)
                 return
+            if reply.get("holdUntil"):
+                deadline = time.monotonic() + 120.0
+                while not os.path.exists(reply["holdUntil"]) and time.monotonic() < deadline:
+                    time.sleep(0.01)
             if reply.get("delay"):
                 time.sleep(min(float(reply["delay"]), 120.0))
             if reply.get("drop"):

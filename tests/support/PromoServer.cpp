@@ -69,6 +69,7 @@ PromoServer::PromoServer() {
     m_folder = pattern;
     m_configPath = m_folder + "/replies.json";
     m_logPath = m_folder + "/requests.log";
+    m_releasePath = m_folder + "/released";
     writeConfig();
 
     int out[2];
@@ -130,7 +131,13 @@ void PromoServer::setReply(const std::string& name, const PromoReply& reply) {
 
 void PromoServer::clearReplies() {
     m_replies.clear();
+    std::error_code ignored;
+    std::filesystem::remove(m_releasePath, ignored);
     writeConfig();
+}
+
+void PromoServer::releaseHeld() {
+    std::ofstream(m_releasePath).close();
 }
 
 std::string PromoServer::jsonString(const std::string& bytes) {
@@ -169,6 +176,8 @@ void PromoServer::writeConfig() {
             json << ",\"delay\":" << reply.delaySeconds;
         if (reply.drop)
             json << ",\"drop\":true";
+        if (reply.held)
+            json << ",\"holdUntil\":" << jsonString(m_releasePath);
         json << "}";
     }
     json << "}";

@@ -28,6 +28,7 @@ struct PromoReply {
     int status = 200;
     double delaySeconds = 0.0;  // the server waits this long before it answers
     bool drop = false;          // close the connection without answering
+    bool held = false;          // the server answers only once the test has called releaseHeld()
 };
 
 class PromoServer {
@@ -48,8 +49,10 @@ public:
 
     // Replaces the reply for one name (the others keep theirs); the next request reads it.
     void setReply(const std::string& name, const PromoReply& reply);
-    // Back to the server's built-in replies for every name.
+    // Back to the server's built-in replies for every name; replies set to be held are held again.
     void clearReplies();
+    // Lets the held replies go, those waiting now and every later one until clearReplies().
+    void releaseHeld();
 
     // The request lines the server has answered so far ("GET /getBannerURL.php?osid=1&aid=999").
     std::vector<std::string> requests() const;
@@ -68,6 +71,7 @@ private:
     std::string m_folder;
     std::string m_configPath;
     std::string m_logPath;
+    std::string m_releasePath;  // exists once the held replies may go
     pid_t m_pid = -1;
     int m_port = 0;
     std::map<std::string, PromoReply> m_replies;

@@ -10,6 +10,11 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/play/GameSceneFixture.h"
+#include "tests/support/Motion.h"
+
+using testsupport::fadeAt;
+using testsupport::kFadeToleranceSteps;
+using testsupport::motionProgress;
 
 namespace {
 
@@ -153,6 +158,52 @@ TEST_F(GameSceneTest, StorySentenceZeroAndTheFirstStoryPictureComeAtTheRightTap)
     EXPECT_EQ(g->m_sentenceLabel->string(), g->m_sentenceTexts[g->m_nextSentence - 1]);
     EXPECT_EQ(g->m_sentenceLabel->opacity(), 255);
     EXPECT_EQ(g->m_storyPicture->opacity(), 128);
+}
+
+TEST_F(GameSceneTest, StoryPictureAndSentenceFadeOutThenInWithTheirNewContent) {
+    GameScene* g = startGame({.visibleHeight = 852});
+    startRun();
+    g->m_hero->stopAllActions();  // kept from falling out
+    g->m_hero->setPosition(240.0f, g->m_baseLineY - g->m_jumpPower - 1.0f);
+    g->m_hitBox->pause();
+    g->m_hitBox->setPosition(-100000.0f, 0.0f);
+    runFrames(84);  // whatever else the first tap started is over
+    // Mid-run, as a player sees it: a story picture at half, a sentence fully shown. Background 0
+    // carries the next story picture (stage 0, section 5, which has no sentence) below three
+    // quarters of the height; the others carry nothing. The hero is so low that the tap scrolls 0.
+    g->m_storyPicture->setOpacity(128);
+    g->m_sentenceLabel->setOpacity(255);
+    g->m_pictureFolder = 0;
+    g->m_pictureNumber = 5;
+    g->m_bgStage[0] = 0;
+    g->m_bgSection[0] = 5;
+    g->m_backgrounds[0]->setPosition(240.0f, 0.0f);
+    for (int i = 1; i < 3; ++i) g->m_bgSection[i] = 0;
+    const std::string oldText = g->m_sentenceLabel->string();
+    g->m_nextSentence = 40;
+    const std::string newText = g->m_sentenceTexts[40];
+    ASSERT_NE(oldText, newText);
+
+    // Both sequences take their first step in the tap's frame (1): the fade-outs end in frame 24,
+    // where the new picture and text come; the fade-ins take their first step in frame 25.
+    g->dispSent();
+    tap(100.0f, 300.0f);
+    ASSERT_EQ(g->m_pictureNumber, 7);
+    int frame = 1;
+    for (const int k : {1, 6, 12, 18, 23, 24, 25, 36, 48, 60, 71, 72, 84, 90}) {
+        runFrames(k - frame);
+        frame = k;
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const bool changed = k >= 24;
+        const int picture =
+            changed ? fadeAt(0, 128, motionProgress(k - 24, 0.8)) : fadeAt(128, 0, motionProgress(k, 0.4));
+        const int label =
+            changed ? fadeAt(0, 255, motionProgress(k - 24, 1.0)) : fadeAt(255, 0, motionProgress(k, 0.4));
+        EXPECT_NEAR(g->m_storyPicture->opacity(), picture, kFadeToleranceSteps);
+        EXPECT_EQ(hasTexture(g->m_storyPicture, "back/anime/0/5.png"), changed);
+        EXPECT_NEAR(g->m_sentenceLabel->opacity(), label, kFadeToleranceSteps);
+        EXPECT_EQ(g->m_sentenceLabel->string(), changed ? newText : oldText);
+    }
 }
 
 TEST_F(GameSceneTest, FullRunSpawnsEveryFlameOnceAndStopsWithTheGoalCentred) {

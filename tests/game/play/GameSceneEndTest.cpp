@@ -10,8 +10,15 @@
 #include "game/shell/ResultScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/play/GameSceneFixture.h"
+#include "tests/support/Motion.h"
 
 using engine::AudioCallKind;
+using testsupport::fadeAt;
+using testsupport::jumpAt;
+using testsupport::kFadeToleranceSteps;
+using testsupport::kMotionTolerancePoints;
+using testsupport::lineAt;
+using testsupport::motionProgress;
 
 namespace {
 
@@ -100,6 +107,38 @@ TEST_F(GameSceneTest, DeathJumpGoesAgainstTheLastTapUnlessAtTheEdge) {
         EXPECT_TRUE(hasTexture(g->m_hero, c.picture));
         runFrames(84);  // 1.4 s
         EXPECT_EQ(g->m_hero->position(), engine::Vec2(c.landsAt, -g->m_hero->contentSize().height));
+    }
+}
+
+TEST_F(GameSceneTest, DeathJumpMotionIsOneFiftyPointArc) {
+    // The hero's tap jump is stopped first, so that the death jump moves him alone. It starts in
+    // the frame after the hit (the hit is seen in the per-frame handler): frame k of the jump is
+    // k frames after the hit's frame, its top in frame 42, its end in frame 84.
+    struct Case {
+        float tapX;
+        float landsAt;
+    };
+    for (const Case c : {Case{400.0f, 100.0f}, Case{100.0f, 300.0f}}) {
+        SCOPED_TRACE(testing::Message() << "last tap at x = " << c.tapX);
+        GameScene* g = startGame();
+        startRun(c.tapX);
+        g->m_hero->stopAllActions();
+        const engine::Vec2 from(200.0f, 300.0f);
+        g->m_hero->setPosition(from);
+        g->m_hitBox->pause();
+        ASSERT_NE(flameOnHitBox(g), nullptr);
+        runFrames(1);
+        ASSERT_TRUE(g->m_isDead);
+        const engine::Vec2 target(c.landsAt, -g->m_hero->contentSize().height);  // the dead picture's
+        int frame = 0;
+        for (const int k : {0, 1, 14, 28, 42, 56, 70, 83, 84, 90}) {
+            runFrames(k - frame);
+            frame = k;
+            SCOPED_TRACE(testing::Message() << "frame " << k);
+            const engine::Vec2 at = jumpAt(from, target, 50.0, motionProgress(k, 1.4));
+            EXPECT_NEAR(g->m_hero->positionX(), at.x, kMotionTolerancePoints);
+            EXPECT_NEAR(g->m_hero->positionY(), at.y, kMotionTolerancePoints);
+        }
     }
 }
 
@@ -306,6 +345,51 @@ TEST_F(GameSceneTest, ClearTimeline) {
         if (soundOff) {
             EXPECT_TRUE(audio().calls().empty());
         }
+    }
+}
+
+TEST_F(GameSceneTest, ClearMotionBringsHeroAndPlanetHomeAndFadesTheStory) {
+    // The state a goal alignment leaves, steered: the final planet above the middle, the hero
+    // stopped above the top edge, the story picture at half and the sentence label fully shown.
+    GameScene* g = startGame({.visibleHeight = 852});
+    startRun();
+    runFrames(41);
+    g->m_hitBox->pause();
+    g->m_hitBox->setPosition(-100000.0f, 0.0f);
+    g->m_hero->stopAllActions();
+    const engine::Vec2 heroFrom(100.0f, H() + 100.0f);
+    g->m_hero->setPosition(heroFrom);
+    auto* finalPlanet = engine::Sprite::create("back/planet/7.png");
+    const engine::Vec2 planetFrom(240.0f, H() / 2.0f + 780.0f);
+    finalPlanet->setPosition(planetFrom);
+    g->addChild(finalPlanet, 3, 10001);
+    g->m_storyPicture->setOpacity(128);
+    g->m_sentenceLabel->setOpacity(255);
+    g->m_isGoalReached = true;
+    ASSERT_GT(runUntil([g] { return g->m_isCleared; }, 200), 0);
+    engine::Sprite* light = nullptr;
+    for (const auto& child : g->children()) {
+        if (child->zOrder() == 6) light = dynamic_cast<engine::Sprite*>(child.get());
+    }
+    ASSERT_NE(light, nullptr);
+
+    // Frame 0 is that of the clear step; its actions first move in the next frame.
+    const engine::Vec2 home(240.0f, g->m_baseLineY);
+    int frame = 0;
+    for (const int k : {0, 1, 10, 20, 29, 30, 45, 59, 60, 90, 119, 120, 130}) {
+        runFrames(k - frame);
+        frame = k;
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        EXPECT_NEAR(light->opacity(), fadeAt(0, 255, motionProgress(k, 2.0)), kFadeToleranceSteps);
+        const double fadeOut = motionProgress(k, 0.5);
+        EXPECT_NEAR(g->m_storyPicture->opacity(), fadeAt(128, 0, fadeOut), kFadeToleranceSteps);
+        EXPECT_NEAR(g->m_sentenceLabel->opacity(), fadeAt(255, 0, fadeOut), kFadeToleranceSteps);
+        const engine::Vec2 heroAt = lineAt(heroFrom, home, motionProgress(k, 1.0));
+        EXPECT_NEAR(g->m_hero->positionX(), heroAt.x, kMotionTolerancePoints);
+        EXPECT_NEAR(g->m_hero->positionY(), heroAt.y, kMotionTolerancePoints);
+        const engine::Vec2 planetAt = lineAt(planetFrom, home, motionProgress(k, 2.0));
+        EXPECT_NEAR(finalPlanet->positionX(), planetAt.x, kMotionTolerancePoints);
+        EXPECT_NEAR(finalPlanet->positionY(), planetAt.y, kMotionTolerancePoints);
     }
 }
 

@@ -300,16 +300,19 @@ TEST_F(GameSceneTest, ExplanationWithSoundOffIsSilentAndWorksTheSame) {
 TEST_F(GameSceneTest, AStoredFlagOtherThanZeroOrOneShowsAnExplanationThatATouchDismisses) {
     // A damaged settings file can hold any number; the entry shows the explanation for anything but
     // 1, so a touch must be able to dismiss it, or the run could never start.
-    GameScene* g = startGame({.syokai = 2});
-    runFrames(60);
-    ASSERT_NE(g->m_explanation, nullptr);
-    tap(240.0f, 300.0f);
-    EXPECT_EQ(g->m_explanation, nullptr);
-    EXPECT_TRUE(g->m_isReady);
-    EXPECT_EQ(g->m_syokaiFlag, 1);
-    EXPECT_EQ(engine::SettingsStore::shared().getInt("SYOKAI", 0), 1);
-    tap(240.0f, 300.0f);
-    EXPECT_TRUE(g->m_isStarted);
+    for (const int stored : {2, -1}) {
+        SCOPED_TRACE(testing::Message() << "SYOKAI " << stored);
+        GameScene* g = startGame({.syokai = stored});
+        runFrames(60);
+        ASSERT_NE(g->m_explanation, nullptr);
+        tap(240.0f, 300.0f);
+        EXPECT_EQ(g->m_explanation, nullptr);
+        EXPECT_TRUE(g->m_isReady);
+        EXPECT_EQ(g->m_syokaiFlag, 1);
+        EXPECT_EQ(engine::SettingsStore::shared().getInt("SYOKAI", 0), 1);
+        tap(240.0f, 300.0f);
+        EXPECT_TRUE(g->m_isStarted);
+    }
 }
 
 TEST_F(GameSceneTest, FlyingAgainAfterTheDismissalShowsNoExplanation) {

@@ -7,6 +7,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "tests/game/play/GameSceneFixture.h"
+#include "tests/support/Motion.h"
+
+using testsupport::fadeAt;
+using testsupport::jumpAt;
+using testsupport::kFadeToleranceSteps;
+using testsupport::kMotionTolerancePoints;
+using testsupport::motionProgress;
 
 namespace {
 
@@ -89,6 +96,113 @@ TEST_F(GameSceneTest, TapJumpsThePuffAndTheSide) {
         const engine::Vec2 target(hero.x - side * 100.0f, -heroSize.height);
         EXPECT_EQ(g->m_hero->position(), target);
         EXPECT_EQ(g->m_hitBox->position(), target);
+    }
+}
+
+TEST_F(GameSceneTest, TapMotionIsOneArcForHeroAndHitBoxAndThePuffDriftsAsItFades) {
+    // Frames counted from the tap's own frame (1), in which the tap's actions take their first
+    // step: the arc's top comes in frame 42, its end in frame 84; the puff's in frame 36.
+    const int frames[] = {1, 9, 18, 27, 35, 42, 50, 63, 76, 83, 84};
+    struct Case {
+        int height;  // the jump is H * 150 / 852 high: 150 and 112.676 points
+        float tapX;
+    };
+    for (const Case c : {Case{852, 100.0f}, Case{640, 400.0f}}) {
+        SCOPED_TRACE(testing::Message() << "H = " << c.height << ", tap at x = " << c.tapX);
+        GameScene* g = startGame({.visibleHeight = c.height});
+        waitUntilReady();
+        const bool left = c.tapX <= W() / 2.0f;
+        const float side = left ? -1.0f : 1.0f;
+        const double jumpHeight = H() * 150.0 / 852.0;
+        const engine::Vec2 heroFrom = g->m_hero->position();
+        const engine::Vec2 hitBoxFrom = g->m_hitBox->position();
+        tap(c.tapX, 300.0f);
+
+        // Both land one height of the hero's flying picture below the bottom edge, 100 points to
+        // the tap's side; the puff starts against the hero's far side and drifts away and down.
+        const engine::Size hero = g->m_hero->contentSize();
+        const engine::Vec2 target(heroFrom.x + side * 100.0f, -hero.height);
+        const auto puffs = puffsOf(g);
+        ASSERT_EQ(puffs.size(), 1u);
+        engine::Sprite* puff = puffs[0];
+        const engine::Size puffSize = puff->contentSize();
+        const engine::Vec2 puffFrom(heroFrom.x - side * (hero.width / 2.0f + puffSize.width / 2.0f - 8.0f),
+                                    heroFrom.y - hero.height / 2.0f - puffSize.height / 2.0f + 5.0f);
+        const engine::Vec2 puffTo = puffFrom + engine::Vec2(-side * 25.0f, -30.0f);
+
+        int frame = 1;
+        for (const int k : frames) {
+            runFrames(k - frame);
+            frame = k;
+            SCOPED_TRACE(testing::Message() << "frame " << k);
+            const double t = motionProgress(k, 1.4);
+            const engine::Vec2 heroAt = jumpAt(heroFrom, target, jumpHeight, t);
+            const engine::Vec2 hitBoxAt = jumpAt(hitBoxFrom, target, jumpHeight, t);
+            EXPECT_NEAR(g->m_hero->positionX(), heroAt.x, kMotionTolerancePoints);
+            EXPECT_NEAR(g->m_hero->positionY(), heroAt.y, kMotionTolerancePoints);
+            EXPECT_NEAR(g->m_hitBox->positionX(), hitBoxAt.x, kMotionTolerancePoints);
+            EXPECT_NEAR(g->m_hitBox->positionY(), hitBoxAt.y, kMotionTolerancePoints);
+            if (k >= 36) continue;  // the puff has removed itself (frame 36)
+            const double p = motionProgress(k, 0.6);
+            const engine::Vec2 puffAt = testsupport::lineAt(puffFrom, puffTo, p);
+            EXPECT_NEAR(puff->positionX(), puffAt.x, kMotionTolerancePoints);
+            EXPECT_NEAR(puff->positionY(), puffAt.y, kMotionTolerancePoints);
+            EXPECT_NEAR(puff->opacity(), fadeAt(255, 0, p), kFadeToleranceSteps);
+        }
+    }
+}
+
+TEST_F(GameSceneTest, WorldScrollMovesEveryPartOfTheWorldInAStraightLineOverSevenTenths) {
+    // At H = 852 the jump power is exactly 150; the hero stands where this tap scrolls 300 points.
+    GameScene* g = startGame({.visibleHeight = 852});
+    startRun();
+    runFrames(41);
+    const float scroll = 300.0f;
+    // Backgrounds that this tap does not recycle, a flame, the seam picture and the planet.
+    for (int i = 0; i < 3; ++i) {
+        g->m_backgrounds[i]->setPosition(240.0f, -400.0f + 960.0f * static_cast<float>(i));
+    }
+    const int flameTag = 1000 + g->m_flameCount;
+    g->makeHurdleSP(1, 100.0f, 400.0f, 0, 0, "Hono1");
+    engine::Node* flame = g->getChildByTag(flameTag);
+    ASSERT_NE(flame, nullptr);
+    auto* seam = engine::Sprite::create("back/gBack1.png");
+    seam->setPosition(240.0f, 100.0f);
+    g->addChild(seam, 2, 700);
+    g->m_planet->setVisible(true);
+    g->m_planet->setPosition(70.0f, 700.0f);
+    g->m_hero->setPosition(240.0f, g->m_baseLineY + scroll - 150.0f);
+    g->m_hitBox->setPosition(-100000.0f, 0.0f);
+
+    struct Moving {
+        const char* name;
+        const engine::Node* node;
+        engine::Vec2 from;
+        float drop;
+    };
+    // The planet crosses the screen once over a stage's 20 sections of 960 points.
+    const float planetDrop = scroll * (H() + g->m_planet->contentSize().height) / 19200.0f;
+    std::vector<Moving> moving = {{"flame", flame, flame->position(), scroll},
+                                  {"seam picture", seam, seam->position(), scroll},
+                                  {"planet", g->m_planet, g->m_planet->position(), planetDrop}};
+    for (engine::Sprite* background : g->m_backgrounds) {
+        moving.push_back({"background", background, background->position(), scroll});
+    }
+    const int section = g->m_section;
+    tap(100.0f, 300.0f);
+    ASSERT_EQ(g->m_section, section) << "no background was recycled";
+
+    // From the tap's own frame (1) to the end of the 0.7-second moves (frame 42) and past it.
+    int frame = 1;
+    for (const int k : {1, 7, 14, 21, 28, 35, 41, 42, 50}) {
+        runFrames(k - frame);
+        frame = k;
+        const double t = motionProgress(k, 0.7);
+        for (const Moving& m : moving) {
+            SCOPED_TRACE(testing::Message() << m.name << ", frame " << k);
+            EXPECT_EQ(m.node->positionX(), m.from.x);
+            EXPECT_NEAR(m.node->positionY(), m.from.y - m.drop * t, kMotionTolerancePoints);
+        }
     }
 }
 

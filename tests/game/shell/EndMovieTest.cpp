@@ -16,6 +16,7 @@
 #include "game/state/CommonItem.h"
 #include "game/state/StorySentences.h"
 #include "tests/game/shell/ShellTest.h"
+#include "tests/support/Motion.h"
 
 namespace {
 
@@ -148,15 +149,25 @@ TEST_F(EndMovieTest, PicturesLieAroundTheTextAndTheMasksFadeInOnTheirTimes) {
     EXPECT_EQ(ending->m_endingLabel->zOrder(), 10);
     EXPECT_TRUE(spritesShowing(ending, "back/mask.png").empty());
 
+    // Frames after the entry's: the first mask waits 2.0 s (its step ends in frame 120) and fades
+    // in over 1.0 s; the scroll's call-back comes in frame 3600, and the per-frame handler of that
+    // frame makes the caption, fading in over 1.0 s, and the second mask, which waits 1.0 s and
+    // fades in over 1.0 s. Each fade takes its first step in the frame after it is made.
+    const std::uint64_t entryFrame = director().frameCount();
+    auto runToFrame = [&](std::uint64_t frame) {
+        while (director().frameCount() < entryFrame + frame) runFrames(1);
+    };
     engine::Sprite* firstMask = spritesShowing(ending, "back/BG_Mask.png").front();
-    runSeconds(1.9);
-    EXPECT_EQ(firstMask->opacity(), 0);
-    runSeconds(0.6);  // 2.5 s: half way through its fade
-    EXPECT_NEAR(firstMask->opacity(), 128, 25);
-    runSeconds(0.6);
-    EXPECT_EQ(firstMask->opacity(), 255);
+    for (const int j : {-60, -1, 0, 1, 15, 30, 45, 59, 60, 90}) {
+        SCOPED_TRACE(::testing::Message() << "first mask, frame " << j);
+        runToFrame(static_cast<std::uint64_t>(120 + j));
+        const int opacity = j <= 0 ? 0 : testsupport::fadeAt(0, 255, testsupport::motionProgress(j, 1.0));
+        EXPECT_NEAR(firstMask->opacity(), opacity, testsupport::kFadeToleranceSteps);
+    }
 
-    runSeconds(57.0);  // 60.1 s: the scroll is over
+    runToFrame(3599);
+    EXPECT_TRUE(spritesShowing(ending, "back/mask.png").empty());
+    runToFrame(3600);  // the scroll is over
     const auto masks = spritesShowing(ending, "back/mask.png");
     ASSERT_EQ(masks.size(), 1u);
     engine::Sprite* secondMask = masks.front();
@@ -174,14 +185,16 @@ TEST_F(EndMovieTest, PicturesLieAroundTheTextAndTheMasksFadeInOnTheirTimes) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->zOrder(), 10);
     EXPECT_EQ(caption->position(), engine::Vec2(240.0f, H / 2));
-    EXPECT_LT(caption->opacity(), 40);
-    EXPECT_EQ(secondMask->opacity(), 0);
 
-    runSeconds(1.4);  // 61.5 s: the caption is in, the second mask half way
-    EXPECT_EQ(caption->opacity(), 255);
-    EXPECT_NEAR(secondMask->opacity(), 128, 25);
-    runSeconds(0.6);
-    EXPECT_EQ(secondMask->opacity(), 255);
+    for (const int j : {0, 1, 15, 30, 45, 59, 60, 61, 75, 90, 105, 119, 120, 150}) {
+        SCOPED_TRACE(::testing::Message() << "frame " << j << " after the scroll");
+        runToFrame(static_cast<std::uint64_t>(3600 + j));
+        EXPECT_NEAR(caption->opacity(), testsupport::fadeAt(0, 255, testsupport::motionProgress(j, 1.0)),
+                    testsupport::kFadeToleranceSteps);
+        const int second =
+            j <= 60 ? 0 : testsupport::fadeAt(0, 255, testsupport::motionProgress(j - 60, 1.0));
+        EXPECT_NEAR(secondMask->opacity(), second, testsupport::kFadeToleranceSteps);
+    }
     EXPECT_EQ(spritesShowing(ending, "back/mask.png").size(), 1u) << "made once";
 }
 

@@ -65,9 +65,14 @@ TEST_F(LogoSceneTest, FirstLaunchGoesToTheOpeningAndLaterOnesToTheTitle) {
 }
 
 TEST_F(LogoSceneTest, AnyOtherStoredValueKeepsTheLogoForGood) {
-    storeSetting("FIRSTFLG", 2);
-    EXPECT_EQ(runLogo(60 * 20), -1);
-    EXPECT_NE(runningLayer<LogoScene>(), nullptr);
+    for (const int stored : {2, -1}) {
+        SCOPED_TRACE(::testing::Message() << "FIRSTFLG " << stored);
+        restartHost(hostOptions());
+        storeSetting("FIRSTFLG", stored);
+        EXPECT_EQ(runLogo(60 * 20), -1);
+        EXPECT_NE(runningLayer<LogoScene>(), nullptr);
+        director().reset();
+    }
 }
 
 // Without its animation the logo shows nothing, and goes on in the very frame in which the

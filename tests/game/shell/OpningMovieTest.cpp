@@ -11,6 +11,7 @@
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
 #include "tests/game/shell/ShellTest.h"
+#include "tests/support/Motion.h"
 
 namespace {
 
@@ -54,18 +55,21 @@ TEST_F(OpningMovieTest, NinePicturesFadeInAndOutOnTheTimeline) {
     };
 
     // Picture k fades in over 1.5 + 6k to 3.5 + 6k s, is full until 5.5 + 6k and fades out until
-    // 7.5 + 6k; each start waits for the next frame, so the k-th picture may lag by k + 1 frames.
+    // 7.5 + 6k. Counted in frames after the entry's: the 1.5-second step fires in frame 90, and
+    // each picture's sequence is started by the per-frame handler of the frame in which the one
+    // before has faded out (at once, as the call-back comes first in that frame), so picture k's
+    // frame j is 90 + 360k + j. Its image changes in its last frame, fully transparent.
     for (int k = 0; k < OpningMovie::kPictureCount; ++k) {
-        SCOPED_TRACE(::testing::Message() << "picture " << k);
-        const double fadeIn = 1.5 + 6.0 * k;
-        runTo(fadeIn + 1.0);
-        EXPECT_TRUE(shows(opening, k));
-        EXPECT_NEAR(opening->m_picture->opacity(), 128, 25);
-        runTo(fadeIn + 3.0);
-        EXPECT_EQ(opening->m_picture->opacity(), 255);
-        runTo(fadeIn + 5.0);
-        EXPECT_NEAR(opening->m_picture->opacity(), 128, 25);
-        EXPECT_TRUE(shows(opening, k));
+        const std::uint64_t start = entryFrame + 90 + 360 * static_cast<std::uint64_t>(k);
+        for (const int j : {0, 1, 30, 60, 90, 119, 120, 180, 240, 241, 270, 300, 330, 359, 360}) {
+            SCOPED_TRACE(::testing::Message() << "picture " << k << ", frame " << j);
+            while (director().frameCount() < start + static_cast<std::uint64_t>(j)) runFrames(1);
+            int opacity = 255;
+            if (j <= 120) opacity = testsupport::fadeAt(0, 255, testsupport::motionProgress(j, 2.0));
+            if (j > 240) opacity = testsupport::fadeAt(255, 0, testsupport::motionProgress(j - 240, 2.0));
+            EXPECT_NEAR(opening->m_picture->opacity(), opacity, testsupport::kFadeToleranceSteps);
+            EXPECT_TRUE(shows(opening, (j == 360 && k < OpningMovie::kPictureCount - 1) ? k + 1 : k));
+        }
     }
     runTo(56.0);
     EXPECT_EQ(opening->m_picture->opacity(), 0);

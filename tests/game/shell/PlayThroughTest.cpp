@@ -1,15 +1,20 @@
 // One whole play-through from a first launch, as a player makes it: the logo, the opening, the
-// title, five lost runs with the review window on the fifth result visit, giving up, a cleared
-// run on a course without flames, the ending, and the title again.
+// title, five lost runs with the review window on the fifth result visit, giving up, a run left
+// through the pause window, a cleared run on a course without flames, the ending, and the title
+// again; every change of scene on the way fades through black in 0.7 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ads/AdCallLog.h"
 #include "engine/media/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Sprite.h"
 #include "game/play/GameScene.h"
@@ -22,6 +27,45 @@
 #include "tests/game/shell/TitleResultFixture.h"
 
 namespace {
+
+// Keeps, for every frame drawn, the opacity of the black cover that a fade through black lays over
+// everything (the last quad of the frame, the only one without a picture), or -1 without one.
+class FadeCoverLog : public engine::Renderer {
+public:
+    void drawFrame(const engine::DrawList& frame) override {
+        const auto& quads = frame.quads();
+        const bool covered = !quads.empty() && quads.back().texture == nullptr;
+        m_covers.push_back(covered ? quads.back().opacity : -1);
+    }
+
+    // The cover's opacity frame by frame, one list for each fade.
+    std::vector<std::vector<int>> fades() const {
+        std::vector<std::vector<int>> found;
+        bool inFade = false;
+        for (const int cover : m_covers) {
+            if (cover >= 0 && !inFade) found.emplace_back();
+            if (cover >= 0) found.back().push_back(cover);
+            inFade = cover >= 0;
+        }
+        return found;
+    }
+
+private:
+    std::vector<int> m_covers;
+};
+
+// A fade through black of `seconds`, from the frame that starts it: the cover rises linearly to
+// opaque at half time, then falls; the frame at its end is drawn without it.
+std::vector<int> coverOfAFade(double seconds) {
+    std::vector<int> covers;
+    const int frames = static_cast<int>(std::lround(seconds * 60.0));
+    for (int i = 0; i < frames; ++i) {
+        const double progress = static_cast<double>(i) / frames;
+        const double cover = progress < 0.5 ? 2.0 * progress : 2.0 * (1.0 - progress);
+        covers.push_back(static_cast<int>(std::lround(std::min(cover, 1.0) * 255.0)));
+    }
+    return covers;
+}
 
 class PlayThroughTest : public TitleResultTest {
 protected:
@@ -101,6 +145,9 @@ protected:
         }
         ASSERT_TRUE(game->m_isCleared);
     }
+
+    // Draws in place of the fixture's recorder once a test installs it; it outlives the test body.
+    FadeCoverLog m_covers;
 };
 
 TEST_F(PlayThroughTest, FirstLaunchToTheEndingAndBackToTheTitle) {
@@ -108,6 +155,7 @@ TEST_F(PlayThroughTest, FirstLaunchToTheEndingAndBackToTheTitle) {
     options.configureDirector = false;
     options.attachView = false;
     restartHost(options);
+    director().setRenderer(&m_covers);
     GameApplication application;
     ASSERT_TRUE(host().start());
 
@@ -142,9 +190,20 @@ TEST_F(PlayThroughTest, FirstLaunchToTheEndingAndBackToTheTitle) {
         }
     }
 
-    // Back at the title (no second set of ads); a cleared run leads to the ending.
+    // Back at the title (no second set of ads); a run left through the pause window.
     ASSERT_TRUE(runUntil([&] { return settled<TitleScene>() != nullptr; }, 2.0));
     EXPECT_EQ(engine::AdCallLog::shared().count(engine::AdCallKind::CreateInterstitial), 1);
+    press("back/Title/Start.png");
+    GameScene* paused = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (paused = settled<GameScene>()) && paused->m_isReady; }, 3.0));
+    tap(100.0f, 400.0f);
+    ASSERT_TRUE(paused->m_isStarted);
+    press("back/Button_Kyuukei.png");
+    ASSERT_TRUE(paused->m_isStopWindowOpen);
+    press("button/stop_taitoruhemodorubotan.png");
+
+    // A cleared run leads to the ending.
+    ASSERT_TRUE(runUntil([&] { return settled<TitleScene>() != nullptr; }, 2.0));
     press("back/Title/Start.png");
     clearARun();
     ASSERT_TRUE(runUntil([&] { return settled<EndMovie>() != nullptr; }, 10.0));
@@ -154,6 +213,15 @@ TEST_F(PlayThroughTest, FirstLaunchToTheEndingAndBackToTheTitle) {
     ASSERT_TRUE(runUntil([&] { return running<TitleScene>() != nullptr; }, 70.0));
     ASSERT_TRUE(runUntil([&] { return settled<TitleScene>() != nullptr; }, 1.0));
     EXPECT_EQ(audio().currentMusic(), "sound/title.ogg");
+
+    // The opening to the title, the title to a game (three times), a game to the result screen
+    // (five times) and back (four), the result screen and the pause window to the title, a game to
+    // the ending and the ending to the title.
+    const auto fades = m_covers.fades();
+    EXPECT_EQ(fades.size(), 17u);
+    for (std::size_t n = 0; n < fades.size(); ++n) {
+        EXPECT_EQ(fades[n], coverOfAFade(0.7)) << "fade " << n;
+    }
     engine::Director::shared().reset();
 }
 

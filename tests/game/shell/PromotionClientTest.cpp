@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/Image.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Menu.h"
 #include "engine/media/Image.h"
@@ -183,6 +184,7 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
     PromoReply huge;
     huge.bodyHex = hexOf(storedPng(4097, 2));
     const std::string link = kLink;
+    const std::string errorLink = link + "/error";
     const Case cases[] = {
         {"two links", text("{IMG}|" + link), {}, "{IMG}", kLink, true, true},
         {"three fields", text("{IMG}|" + link + "|more"), {}, "{IMG}", kLink, true, true},
@@ -194,6 +196,13 @@ TEST_F(PromotionClientTest, BannerDescriptionReplies) {
          true,
          true},
         {"error", text("error"), {}, "", "", false, false},
+        // Only the exact text "error" is the error reply; near misses are fields like any other.
+        {"error and a link", text("error|" + link), {}, "error", kLink, false, false},
+        {"error in the picture's address", text("{IMG}?error|" + link), {}, "{IMG}?error", kLink, true, true},
+        {"error at the end of the link", text("{IMG}|" + errorLink), {}, "{IMG}", errorLink.c_str(), true,
+         true},
+        {"Error in capitals and a link", text("ERROR|" + link), {}, "ERROR", kLink, false, false},
+        {"error with a line break", text("error\n"), {}, "", "", false, false},
         {"empty body", text(""), {}, "", "", false, false},
         {"one field", text("{IMG}"), {}, "", "", false, false},
         {"one field and a delimiter", text("{IMG}|"), {}, "", "", false, false},
@@ -284,9 +293,8 @@ TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
 }
 
 TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSceneOfItsKind) {
-    PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
-    slow.delaySeconds = 0.8;  // longer than making the second screen
-    promo().setReply("getBannerURL.php", slow);
+    PromoReply held = text(promo().url("banner.png") + "|" + kLink);
+    held.held = true;  // until the second screen runs
     struct Case {
         const char* name;
         std::function<engine::Scene*()> make;
@@ -300,6 +308,8 @@ TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useVisibleHeight(c.height);
+        promo().clearReplies();
+        promo().setReply("getBannerURL.php", held);
         const int asked = pictureRequests();
         CommonItem::sharedCommonItem()->m_sceneId = c.sceneId;
         director().runWithScene(c.make());
@@ -309,9 +319,80 @@ TEST_F(PromotionClientTest, BannerReplyForAReleasedSceneIsDroppedAlsoUnderANewSc
         director().replaceScene(c.make());  // a new screen of the same kind, which asks again
         runFrames(1);
         ASSERT_EQ(firstWeak.get(), nullptr);
+        promo().releaseHeld();
         settleHttp();
         EXPECT_EQ(pictureRequests() - asked, 1);  // only the second screen's reply was acted on
         EXPECT_NE(running<engine::Layer>()->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        director().reset();
+    }
+}
+
+TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) {
+    // 725 points high: the result screen asks for the banner, while the title does not and a game
+    // never does, so a banner after the result screen was left could only come from its reply.
+    // The server holds one of the two banner replies until the screen has been left, and lets it
+    // go while the fade still runs or once the next scene runs alone.
+    struct Case {
+        bool retry;
+        bool heldPicture;  // else the description is held
+        bool afterTheFade;
+    };
+    const std::string png = storedPng(200, 50);
+    ASSERT_TRUE(engine::Image::create()->initWithImageData(reinterpret_cast<const std::uint8_t*>(png.data()),
+                                                           png.size()))
+        << "the held picture would show";
+    std::vector<Case> cases;
+    for (const bool retry : {true, false})
+        for (const bool heldPicture : {false, true})
+            for (const bool afterTheFade : {false, true})
+                cases.push_back({retry, heldPicture, afterTheFade});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.retry ? "fly again" : "give up") << ", held "
+                                          << (c.heldPicture ? "picture" : "description") << ", let go "
+                                          << (c.afterTheFade ? "after the fade" : "during the fade"));
+        useVisibleHeight(725);
+        ASSERT_TRUE(engine::SettingsStore::shared().seed({}));  // no review window on this visit
+        promo().clearReplies();
+        PromoReply description = text(promo().url("banner.png") + "|" + kLink);
+        PromoReply picture;
+        picture.bodyHex = hexOf(png);
+        (c.heldPicture ? picture : description).held = true;
+        promo().setReply("getBannerURL.php", description);
+        promo().setReply("banner.png", picture);
+        const int asked = pictureRequests();
+
+        ResultScene* result = runResult();
+        ASSERT_NE(result, nullptr);
+        const engine::WeakHandle<ResultScene> weak(result);
+        if (c.heldPicture) {
+            waitForQueuedCompletion();
+            runFrames(1);  // the description arrives while the screen runs and asks for the picture
+            ASSERT_EQ(result->m_bannerImageUrl, promo().url("banner.png"));
+        }
+        const std::vector<MenuButton> buttons = menuButtons(*result);
+        ASSERT_GE(buttons.size(), 2u);
+        tapNode(buttons[c.retry ? 0 : 1].button);  // fly again, give up
+        ASSERT_EQ(CommonItem::sharedCommonItem()->m_sceneId, c.retry ? SCENE_GAME : SCENE_TITLE);
+        runFrames(c.afterTheFade ? 60 : 10);
+        ASSERT_EQ(director().isFading(), !c.afterTheFade);
+        ASSERT_EQ(weak.get() == nullptr, c.afterTheFade);
+        ASSERT_GE(engine::HttpClient::shared().pendingCount(), 1u) << "the held reply has not come yet";
+
+        promo().releaseHeld();
+        settleHttp();
+        if (!c.afterTheFade) {
+            ASSERT_TRUE(director().isFading()) << "the reply came during the fade";
+            ASSERT_NE(weak.get(), nullptr);
+            EXPECT_EQ(weak.get()->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        }
+        // A held description never leads to the picture; a held picture was asked for in time.
+        EXPECT_EQ(pictureRequests() - asked, c.heldPicture ? 1 : 0);
+        runFrames(60);
+        EXPECT_EQ(weak.get(), nullptr);
+        engine::Layer* next = running<engine::Layer>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getChildByTag(PromotionClient::kBannerTag), nullptr);
+        settleHttp();
         director().reset();
     }
 }
@@ -364,7 +445,18 @@ TEST_F(PromotionClientTest, ShareLinkReplies) {
         {"no Android link", text("A|NON"), "\nios版：A"},
         {"line break kept", text("A|B\n"), "\nios版：A\nAndroid版：B\n"},
         {"no links", text("NON|NON"), ""},
+        // Only a field that is exactly "NON" is no link, and only the exact text "error" is the
+        // error reply; near misses are links.
+        {"NON with a line break", text("NON|NON\n"), "\nAndroid版：NON\n"},
+        {"a field starting with NON", text("NONE|NONSENSE"), "\nios版：NONE\nAndroid版：NONSENSE"},
+        {"a field ending in NON", text("xNON|ANON"), "\nios版：xNON\nAndroid版：ANON"},
+        {"a prefix of NON", text("NO|N"), "\nios版：NO\nAndroid版：N"},
+        {"non in small letters", text("non|Non"), "\nios版：non\nAndroid版：Non"},
+        {"error as a field", text("error|B"), "\nios版：error\nAndroid版：B"},
+        {"error in a link", text("A|B?error"), "\nios版：A\nAndroid版：B?error"},
         {"error", text("error"), ""},
+        {"Error", text("Error"), ""},
+        {"error with a line break", text("error\n"), ""},
         {"empty", text(""), ""},
         {"one field", text("A"), ""},
         {"failed status", failed, ""},

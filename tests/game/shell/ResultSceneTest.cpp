@@ -186,6 +186,10 @@ TEST_F(ResultSceneTest, StoredCounterIsTestedUnchanged) {
         {-1, 0, true},
         {std::numeric_limits<std::int32_t>::max(), 0, false},
         {4, 1, false},
+        // Only 1 ends the review: a damaged file's other values ask on as 0 does.
+        {4, 2, true},
+        {4, -1, true},
+        {7, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "REVIEWCNT " << c.count << " REVIEWNO " << c.reviewNo);

@@ -231,21 +231,40 @@ TEST_F(TitleSceneTest, TwoTouchesOfOneBatchFlipTheSwitchTwice) {
 }
 
 TEST_F(TitleSceneTest, StoredSoundOffKeepsTheTitleSilent) {
-    ASSERT_TRUE(engine::SettingsStore::shared().seed({{"SOUNDFLG", 1}}));
-    TitleScene* title = runTitle();
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1);
-    EXPECT_EQ(title->m_soundSprite->texture(),
-              engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
-    EXPECT_TRUE(audio().calls().empty());
+    // Anything but 0 under "SOUNDFLG" is sound off, as a damaged file may hold any number.
+    for (const int stored : {1, 2, -1}) {
+        SCOPED_TRACE(::testing::Message() << "SOUNDFLG " << stored);
+        restartHost({});
+        ASSERT_TRUE(engine::SettingsStore::shared().seed({{"SOUNDFLG", stored}}));
+        audio().clearCalls();
+        TitleScene* title = runTitle();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, stored);
+        EXPECT_EQ(title->m_soundSprite->texture(),
+                  engine::TextureCache::shared().addImage("back/Title/Sound_Off.png"));
+        EXPECT_TRUE(audio().calls().empty());
 
-    // Start plays nothing and stops nothing, but still fades to the game.
-    tapNode(buttonsOf(*title).start);
-    for (const engine::AudioCall& call : audio().calls())
-        EXPECT_NE(call.kind, engine::AudioCallKind::StopMusic);
-    EXPECT_EQ(buttonSounds(), 0);
-    EXPECT_TRUE(director().isFading());
-    EXPECT_NE(running<GameScene>(), nullptr);
+        // Start plays nothing and stops nothing, but still fades to the game.
+        tapNode(buttonsOf(*title).start);
+        for (const engine::AudioCall& call : audio().calls())
+            EXPECT_NE(call.kind, engine::AudioCallKind::StopMusic);
+        EXPECT_EQ(buttonSounds(), 0);
+        EXPECT_TRUE(director().isFading());
+        EXPECT_NE(running<GameScene>(), nullptr);
+        director().reset();
+
+        // On a new title the switch turns the sound on and stores 0.
+        title = runTitle();
+        ASSERT_NE(title, nullptr);
+        tapNode(title->m_soundSprite);
+        EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 0);
+        EXPECT_EQ(title->m_soundSprite->texture(),
+                  engine::TextureCache::shared().addImage("back/Title/Sound_On.png"));
+        EXPECT_EQ(audio().musicState(), engine::MusicState::Playing);
+        EXPECT_EQ(storedSetting("SOUNDFLG"), 0);
+        settleHttp();
+        director().reset();
+    }
 }
 
 TEST_F(TitleSceneTest, StartFadesToTheGameAndHoldsBusy) {
