@@ -24,7 +24,7 @@ play() {
   mkdir -p "$work/$name/cwd"
   local code=0
   (cd "$work/$name/cwd" && env -u DISPLAY -u JAVA_TOOL_OPTIONS -u _JAVA_OPTIONS "${env[@]}" "$marovane" \
-    --headless "$@" --resources "$resources" --writable "$work/$name/w/" --scene title \
+    --headless --offline "$@" --resources "$resources" --writable "$work/$name/w/" --scene title \
     --script "${script//SHOT/$work/$name/shot.png}" 2>"$work/$name/log") || code=$?
   echo "$code" >"$work/$name/code"
 }
