@@ -2,7 +2,8 @@
 // or headless with a script of taps, waits and screenshots.
 //
 //   marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene NAME] [--seed N]
-//            [--no-java] [--offline] [--headless --script "wait 2; tap 120 400; wait 0.5; shot out/a.png"]
+//            [--no-java] [--offline]
+//            [--headless [--audio] --script "wait 2; tap 120 400; wait 0.5; shot out/a.png"]
 //
 // Script commands (headless), separated by ';' or new lines:
 //   wait S        run S seconds of frames        frames N     run N frames
@@ -14,8 +15,13 @@
 // takes the next tap and closes. The whole script is checked before the run: a command that is
 // not understood, or a wait or frame count beyond a day, is refused with status 2. A resource
 // folder that misses a file of its manifest is refused with status 1.
+// A headless run is silent and runs its frames at once. With --audio it plays its sound through
+// SDL_mixer on the device SDL_AUDIODRIVER names (SDL's disk driver writes it to a file) and runs
+// its frames in real time, 1/60 s apart as in the window, so that the sound keeps step with them.
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,12 +29,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ResourceCheck.h"
 #include "BuildSettings.h"
 #include "engine/backends/AdPlaceholders.h"
 #include "engine/backends/DesktopHost.h"
+#include "engine/backends/FramePacer.h"
 #include "engine/backends/JavaVmLauncher.h"
 #include "engine/backends/SdlMixerAudioPlayer.h"
 #include "engine/backends/SdlRenderer.h"
@@ -71,6 +79,7 @@ struct Options {
     unsigned long long seed = 0;
     bool seedGiven = false;
     bool headless = false;
+    bool audio = false;
     bool java = true;
     bool network = true;
 };
@@ -80,7 +89,7 @@ void usage() {
                  "usage: marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene "
                  "logo|opening|title|game|result|ending]\n"
                  "                [--seed N] [--no-java] [--offline]\n"
-                 "                [--headless --script \"wait 2; tap 120 400; shot a.png\"]\n");
+                 "                [--headless [--audio] --script \"wait 2; tap 120 400; shot a.png\"]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -111,6 +120,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seedGiven = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--audio") {
+            options.audio = true;
         } else if (arg == "--no-java") {
             options.java = false;
         } else if (arg == "--offline") {
@@ -230,6 +241,30 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& script)
     return commands;
 }
 
+// Frames in real time: after each frame, waits until the next is due, 1/60 s after the last on
+// the steady clock; a late frame moves the schedule, as in the window.
+class RealTimeFrames {
+public:
+    void operator()() {
+        const std::uint64_t now = nanosecondsSinceStart();
+        if (!m_pacer) m_pacer.emplace(kNanosecondsPerSecond, engine::Director::shared().frameInterval(), now);
+        std::this_thread::sleep_until(m_start + std::chrono::nanoseconds(m_pacer->nextFrameStart(now)));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;  // the pacer's ticks
+
+    std::uint64_t nanosecondsSinceStart() const {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_start);
+        return static_cast<std::uint64_t>(elapsed.count());
+    }
+
+    Clock::time_point m_start = Clock::now();
+    // Made at the first frame, once the start handler has set the frame interval.
+    std::optional<engine::FramePacer> m_pacer;
+};
+
 int runHeadless(const Options& options, const std::vector<ScriptCommand>& commands) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options.surfaceWidth, options.surfaceHeight);
@@ -240,6 +275,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
     def.surfaceHeightPixels = options.surfaceHeight;
     def.attachView = false;  // the start handler makes its own view, as on the desktop
     def.renderer = &ads;
+    if (options.audio) def.afterFrame = RealTimeFrames();
     engine::HeadlessHost host(def);
     host.start();
     startChosenScene(options.scene);
@@ -322,8 +358,12 @@ int main(int argc, char** argv) {
     if (!options.network) engine::HttpClient::shared().shutdown();
 
     gameNativeEntryPoint();
-    if (options.headless)
-        return runHeadless(options, commands);
+    if (options.headless) {
+        if (options.audio) engine::AudioPlayer::setShared(std::make_unique<engine::SdlMixerAudioPlayer>());
+        const int code = runHeadless(options, commands);
+        engine::AudioPlayer::setShared(nullptr);  // closes the device, so a file it writes is complete
+        return code;
+    }
 
     engine::AudioPlayer::setShared(std::make_unique<engine::SdlMixerAudioPlayer>());
     engine::DesktopHostDef def;

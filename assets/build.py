@@ -107,7 +107,10 @@ def render_sound(job):
     rel, wav_path, target = job
     import audio
     os.makedirs(os.path.dirname(wav_path), exist_ok=True)
-    audio.render(rel, wav_path)
+    try:
+        audio.render(rel, wav_path)
+    except ValueError as e:
+        return rel, str(e)
     tmp = target + ".tmp.ogg"
     r = subprocess.run(["oggenc", "-Q", "-q", "4", "-o", tmp, wav_path], capture_output=True, text=True)
     if r.returncode != 0:

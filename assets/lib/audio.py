@@ -73,11 +73,28 @@ class Buffer:
                 if 0 <= j < n:
                     d[j] += v
 
-    def normalise(self, peak=0.85):
-        m = max(abs(x) for x in self.data) or 1.0
-        g = peak / m
+    @classmethod
+    def read(cls, path):
+        """A mono 16-bit file at RATE, as write makes and sox passes on."""
+        with wave.open(path, "rb") as w:
+            assert (w.getnchannels(), w.getsampwidth(), w.getframerate()) == (1, 2, RATE), path
+            pcm = array.array("h", w.readframes(w.getnframes()))
+        buf = cls(len(pcm) / RATE)
+        buf.data = array.array("f", (x / 32767 for x in pcm))
+        return buf
+
+    def peak(self):
+        return max(abs(x) for x in self.data)
+
+    def rms(self):
+        return math.sqrt(sum(x * x for x in self.data) / self.n)
+
+    def scale(self, gain):
         for i in range(self.n):
-            self.data[i] *= g
+            self.data[i] *= gain
+
+    def normalise(self, peak):
+        self.scale(peak / (self.peak() or 1.0))
 
     def write(self, path):
         pcm = array.array("h", (int(max(-1.0, min(1.0, x)) * 32767) for x in self.data))
@@ -330,22 +347,63 @@ def sfx_fart(k):
     return b
 
 
+# ---- mastering -----------------------------------------------------------------------------
+# The mixer adds up everything that sounds at once, at the gains the game asks for (1.0 for every
+# effect and for the music), so the levels the sounds are made at are the whole balance:
+# - the loudest play, farts stacked ten taps a second over the game music, stays under full
+#   scale (tools/sound_levels.py measures it through the mixer, and a desktop test runs it);
+# - play at that pace is as loud as the menus, whose pieces share one loudness;
+# - the effects that sound alone or over a quiet moment (the button, the ends of a run) stand
+#   clear of the music without jumping out of it.
+# Effects are set by their peak and music by its loudness (the RMS of the whole loop), in dBFS.
+
+def amplitude(dbfs):
+    """Full scale is 1.0."""
+    return 10 ** (dbfs / 20)
+
+
+EFFECT_PEAK_DBFS = {
+    "fart": -13.0,  # at ten taps a second five or six of them sound at once
+    "button": -12.0,  # the pause window plays it twice at once, over the game music
+    "fall": -14.0,  # a steady whistle, loud for its peak
+    "fire": -10.0,  # with the fall, over the farts still ringing when a flame ends the run
+    "gameover": -5.0,
+    "gameclear": -5.0,
+}
+MUSIC_RMS_DBFS = {"game": -25.0, "title": -17.0, "result": -17.0, "op": -17.0, "end": -17.0}
+# A piece whose loudness would put its peaks above this ceiling has more range than its level
+# leaves room for; the build stops rather than let the button or a fart clip on top of it.
+MUSIC_PEAK_CEILING_DBFS = -2.0
+
+
+def level_loop(path, name):
+    """Brings a rendered piece to its loudness."""
+    buf = Buffer.read(path)
+    buf.scale(amplitude(MUSIC_RMS_DBFS[name]) / buf.rms())
+    peak = 20 * math.log10(buf.peak())
+    if peak > MUSIC_PEAK_CEILING_DBFS:
+        raise ValueError("%s: at %.1f dBFS RMS its peaks reach %.1f dBFS, above the ceiling of %.1f"
+                         % (name, MUSIC_RMS_DBFS[name], peak, MUSIC_PEAK_CEILING_DBFS))
+    buf.write(path)
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def render(rel, wav_path):
     name = rel.rsplit("/", 1)[1].rsplit(".", 1)[0]
     if name.startswith("he") and name[2:].isdigit():
-        buf = sfx_fart(int(name[2:]))
+        buf, peak = sfx_fart(int(name[2:])), EFFECT_PEAK_DBFS["fart"]
     elif name in ("button", "fall", "fire", "gameover", "gameclear"):
-        buf = globals()["sfx_" + name]()
+        buf, peak = globals()["sfx_" + name](), EFFECT_PEAK_DBFS[name]
     else:
         import music
         buf = music.render(name)
         buf.normalise(0.7)
         buf.write(wav_path + ".dry.wav")
         add_room(wav_path + ".dry.wav", wav_path, buf.n)
+        level_loop(wav_path, name)
         return
-    buf.normalise({"button": 0.6, "fall": 0.5}.get(name, 0.85))
+    buf.normalise(amplitude(peak))
     buf.write(wav_path)
 
 

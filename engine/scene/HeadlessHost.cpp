@@ -33,7 +33,10 @@ bool HeadlessHost::start() {
 }
 
 void HeadlessHost::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Director::shared().stepFrame();
+    for (int i = 0; i < frames; ++i) {
+        Director::shared().stepFrame();
+        if (m_def.afterFrame) m_def.afterFrame();
+    }
 }
 
 void HeadlessHost::runSeconds(double seconds) {

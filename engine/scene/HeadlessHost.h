@@ -3,6 +3,7 @@
 // and benchmarks all drive the engine through it; it never sleeps or reads the clock.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -19,6 +20,9 @@ struct HeadlessHostDef {
     // start handler attaches one (View::create(title) takes this surface size).
     bool attachView = true;
     Renderer* renderer = nullptr;  // non-owning; null draws nothing
+    // Called after every frame. A host whose sound plays on a real device waits here, to keep the
+    // frames in step with the sound; the headless host itself never waits.
+    std::function<void()> afterFrame;
 };
 
 class HeadlessHost {
