@@ -95,6 +95,10 @@ def main():
                 except (OSError, ValueError) as e:
                     sys.stderr.write("promo: bad config: %s\n" % e)
             reply = replies.get(name)
+            # Written once the reply is chosen, before any hold or delay: a test may change the
+            # configuration from then on without changing this request's reply.
+            sys.stderr.write("promo: arrived /%s\n" % name)
+            sys.stderr.flush()
             if reply is None:
                 self.send_error(404)
                 return

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -204,6 +206,22 @@ std::vector<std::string> PromoServer::requests() const {
         lines.push_back(line.substr(open + 1, close - open - 1));
     }
     return lines;
+}
+
+bool PromoServer::waitForArrivals(const std::string& name, int count) const {
+    const std::string mark = "promo: arrived /" + name;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        int arrived = 0;
+        std::ifstream in(m_logPath);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line == mark) ++arrived;
+        }
+        if (arrived >= count) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 int PromoServer::requestCount(const std::string& name) const {

@@ -58,6 +58,9 @@ public:
     std::vector<std::string> requests() const;
     // How many answered requests asked for this path (without the query).
     int requestCount(const std::string& name) const;
+    // Waits (up to 30 s) until `count` requests for this path have arrived and read their replies,
+    // answered or not; false when they did not come.
+    [[nodiscard]] bool waitForArrivals(const std::string& name, int count) const;
 
     // Stops the server now (replies still in flight fail); the destructor does nothing more.
     void stop();

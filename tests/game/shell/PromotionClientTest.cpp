@@ -1,12 +1,10 @@
 // The promotion-server client on both screens, against a real local server: the addresses, every
 // kind of reply, replies for scenes that were left, the banner and its tap, and the share links.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -494,8 +492,8 @@ TEST_F(PromotionClientTest, ShareLinkReplyCountsForALaterTitleAndFillsTheTextOnc
     promo().setReply("getTweetURLKLT.php", first);
     useVisibleHeight(640);
     runTitle();
-    // Let the first request reach the server (which reads its reply then), then change the reply.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the first request has reached the server and read its reply, change the reply.
+    ASSERT_TRUE(promo().waitForArrivals("getTweetURLKLT.php", 1));
     PromoReply second = text("A2|B2");
     second.delaySeconds = 1.5;
     promo().setReply("getTweetURLKLT.php", second);
