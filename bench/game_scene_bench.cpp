@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/base/Ref.h"
 #include "engine/media/Texture.h"
 #include "engine/scene/DrawList.h"

@@ -9,7 +9,7 @@
 
 #include "bench/BenchGame.h"
 #include "bench/BenchProcess.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/base/Random.h"
 #include "engine/scene/HeadlessHost.h"
 #include "engine/services/SettingsStore.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/media/Image.h"
 #include "engine/media/ImageDecodeQueue.h"
 #include "engine/services/HttpClient.h"

@@ -12,7 +12,7 @@
 
 #include "bench/BenchGame.h"
 #include "bench/BenchProcess.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/base/Random.h"
 #include "engine/scene/HeadlessHost.h"
 #include "game/shell/GameApplication.h"

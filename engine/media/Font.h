@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/TtfFont.h"
+#include "engine/media/TtfFont.h"
 #include "engine/base/Ref.h"
 
 namespace engine {

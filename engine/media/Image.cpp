@@ -1,6 +1,6 @@
 #include "engine/media/Image.h"
 
-#include "engine/backends/ImageCodec.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileIo.h"
 #include "engine/services/Files.h"

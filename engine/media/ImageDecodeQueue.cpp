@@ -1,6 +1,6 @@
 #include "engine/media/ImageDecodeQueue.h"
 
-#include "engine/backends/ImageCodec.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/services/MainThreadQueue.h"
 

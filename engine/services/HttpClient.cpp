@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "engine/backends/CurlTransport.h"
+#include "engine/services/HttpTransport.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/services/MainThreadQueue.h"
@@ -52,7 +52,7 @@ void HttpClient::send(HttpRequest* request) {
         return;
     }
     if (!m_transport) {
-        m_transport = std::make_unique<CurlTransport>(
+        m_transport = std::make_unique<HttpTransport>(
             [this, alive = std::weak_ptr<int>(m_alive)](std::uint64_t doneId, HttpExchangeResult result) {
                 MainThreadQueue::shared().post([this, alive, doneId, result = std::move(result)]() mutable {
                     if (alive.lock()) complete(doneId, std::move(result), true);

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class CurlTransport;
+class HttpTransport;
 struct HttpExchangeResult;
 
 struct HttpClientOptions {
@@ -58,7 +58,7 @@ private:
     void postFailure(std::uint64_t id, std::string error);
 
     HttpClientOptions m_options;
-    std::unique_ptr<CurlTransport> m_transport;
+    std::unique_ptr<HttpTransport> m_transport;
     std::map<std::uint64_t, RefPtr<HttpRequest>> m_pending;
     std::uint64_t m_nextId = 1;
     bool m_shutDown = false;

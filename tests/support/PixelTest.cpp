@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/play/GameSceneFixture.h"

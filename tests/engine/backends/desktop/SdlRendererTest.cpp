@@ -1,4 +1,4 @@
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 
 #include <gtest/gtest.h>
 

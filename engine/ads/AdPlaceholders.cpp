@@ -1,4 +1,4 @@
-#include "engine/backends/AdPlaceholders.h"
+#include "engine/ads/AdPlaceholders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/backends/ImageCodec.h"
+#include "engine/media/ImageCodec.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backends/DesktopWindowFit.h"
+#include "engine/backends/desktop/DesktopWindowFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/backends/DesktopInputMapping.h"
+#include "engine/backends/desktop/DesktopInputMapping.h"
 
 #include "engine/scene/Director.h"
 

@@ -1,5 +1,6 @@
-// One TrueType face at one pixel size, over SDL2_ttf and FreeType: metrics and white glyph
-// coverage for one line of UTF-8 text. Needs no video subsystem; knows nothing of points or labels.
+// One TrueType face at one pixel size, implemented by each platform (SDL2_ttf and FreeType on the
+// desktop): metrics and white glyph coverage for one line of UTF-8 text. Needs no video
+// subsystem; knows nothing of points or labels.
 #pragma once
 
 #include <cstdint>

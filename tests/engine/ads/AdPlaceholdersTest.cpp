@@ -1,4 +1,4 @@
-#include "engine/backends/AdPlaceholders.h"
+#include "engine/ads/AdPlaceholders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/ads/AdCallLog.h"
 #include "engine/ads/NendInterstitialModule.h"
 #include "engine/ads/NendModule.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"

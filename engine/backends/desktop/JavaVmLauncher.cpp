@@ -1,4 +1,4 @@
-#include "engine/backends/JavaVmLauncher.h"
+#include "engine/backends/desktop/JavaVmLauncher.h"
 
 #include <jni.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "engine/backends/CurlTransport.h"
+#include "engine/services/HttpTransport.h"
 
 #include <curl/curl.h>
 
@@ -39,7 +39,7 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
 
 }  // namespace
 
-struct CurlTransport::Impl {
+struct HttpTransport::Impl {
     Done done;
     CURLM* multi = nullptr;
     std::thread worker;
@@ -164,11 +164,11 @@ struct CurlTransport::Impl {
     }
 };
 
-CurlTransport::CurlTransport(Done done) : m_impl(std::make_unique<Impl>()) { m_impl->done = std::move(done); }
+HttpTransport::HttpTransport(Done done) : m_impl(std::make_unique<Impl>()) { m_impl->done = std::move(done); }
 
-CurlTransport::~CurlTransport() { stop(); }
+HttpTransport::~HttpTransport() { stop(); }
 
-void CurlTransport::submit(HttpExchange exchange) {
+void HttpTransport::submit(HttpExchange exchange) {
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         if (m_impl->stopping) return;
@@ -179,6 +179,6 @@ void CurlTransport::submit(HttpExchange exchange) {
     curl_multi_wakeup(m_impl->multi);
 }
 
-void CurlTransport::stop() { m_impl->stop(); }
+void HttpTransport::stop() { m_impl->stop(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// HTTP exchanges with libcurl on one worker thread of its own (a multi handle, so a server that
-// never answers does not hold up the other requests). It knows nothing of requests, responses or
-// the main thread: results go to the callback on the worker. No curl type appears in this header.
+// The HTTP client's transport, implemented by each platform (the desktop's over libcurl on one
+// worker thread with a multi handle, so a server that never answers does not hold up the other
+// requests). It knows nothing of requests, responses or the main thread: results go to the
+// callback, on whatever thread the platform completes them. No platform type appears here.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +27,15 @@ struct HttpExchangeResult {
     std::string error;
 };
 
-class CurlTransport {
+class HttpTransport {
 public:
     // Called on the worker thread, once per submitted exchange that is not abandoned by stop().
     using Done = std::function<void(std::uint64_t id, HttpExchangeResult result)>;
 
-    explicit CurlTransport(Done done);
-    ~CurlTransport();  // stop()
-    CurlTransport(const CurlTransport&) = delete;
-    CurlTransport& operator=(const CurlTransport&) = delete;
+    explicit HttpTransport(Done done);
+    ~HttpTransport();  // stop()
+    HttpTransport(const HttpTransport&) = delete;
+    HttpTransport& operator=(const HttpTransport&) = delete;
 
     // Any thread. Starts the worker at the first call.
     void submit(HttpExchange exchange);

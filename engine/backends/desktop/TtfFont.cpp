@@ -1,4 +1,4 @@
-#include "engine/backends/TtfFont.h"
+#include "engine/media/TtfFont.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

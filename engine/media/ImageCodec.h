@@ -1,5 +1,5 @@
-// Picture codecs over libpng and libjpeg. Only engine/media (Image, ImageDecodeQueue) uses this
-// header. Every function is safe on any thread.
+// Picture codecs, implemented by each platform (libpng and libjpeg on the desktop). Only
+// engine/media (Image, ImageDecodeQueue) uses this header. Every function is safe on any thread.
 #pragma once
 
 #include <cstddef>

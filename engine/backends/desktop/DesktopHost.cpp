@@ -1,4 +1,4 @@
-#include "engine/backends/DesktopHost.h"
+#include "engine/backends/desktop/DesktopHost.h"
 
 #include <SDL.h>
 
@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backends/AdPlaceholders.h"
-#include "engine/backends/DesktopInputMapping.h"
-#include "engine/backends/DesktopWindowFit.h"
-#include "engine/backends/FramePacer.h"
-#include "engine/backends/SdlRenderer.h"
+#include "engine/ads/AdPlaceholders.h"
+#include "engine/backends/desktop/DesktopInputMapping.h"
+#include "engine/backends/desktop/DesktopWindowFit.h"
+#include "engine/backends/desktop/FramePacer.h"
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"

@@ -1,4 +1,4 @@
-#include "engine/backends/FramePacer.h"
+#include "engine/backends/desktop/FramePacer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/backends/SdlMixerAudioPlayer.h"
+#include "engine/backends/desktop/SdlMixerAudioPlayer.h"
 
 #include <gtest/gtest.h>
 
