@@ -21,7 +21,6 @@
 // SDL_mixer on the device SDL_AUDIODRIVER names (SDL's disk driver writes it to a file) and runs
 // its frames in real time, 1/60 s apart as in the window, so that the sound keeps step with them.
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
