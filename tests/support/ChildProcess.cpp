@@ -42,8 +42,16 @@ bool limitAddressSpace(std::size_t headroomBytes) {
         if (line.rfind("VmSize:", 0) == 0) mappedKiB = std::stoull(line.substr(7));
     }
     if (mappedKiB == 0) return false;
-    const rlim_t limit = static_cast<rlim_t>(mappedKiB * 1024 + headroomBytes);
-    const rlimit cap{limit, limit};
+    rlimit cap{};
+    if (::getrlimit(RLIMIT_AS, &cap) != 0) return false;
+    cap.rlim_cur = static_cast<rlim_t>(mappedKiB * 1024 + headroomBytes);
+    return ::setrlimit(RLIMIT_AS, &cap) == 0;
+}
+
+bool liftAddressSpaceLimit() {
+    rlimit cap{};
+    if (::getrlimit(RLIMIT_AS, &cap) != 0) return false;
+    cap.rlim_cur = cap.rlim_max;
     return ::setrlimit(RLIMIT_AS, &cap) == 0;
 }
 

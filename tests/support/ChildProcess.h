@@ -27,8 +27,12 @@ inline constexpr bool kAddressSanitizer = false;
 // status, or 128 plus the number of the signal that ended it (an abort is 134).
 int exitStatusOfChild(const std::function<int()>& body);
 
-// Limits this process's address space to what it maps now plus `headroomBytes`: a thread's stack
-// (8 MiB) or a larger block can then no longer be had. False when the limit cannot be set.
+// Limits this process's address space (the soft limit) to what it maps now plus
+// `headroomBytes`: a thread's stack (8 MiB) or a larger block can then no longer be had. False
+// when the limit cannot be set. Run it in a process of its own: a process that ran threads before
+// finds their stacks in glibc's cache, and its threads' heaps have their space already.
 bool limitAddressSpace(std::size_t headroomBytes);
+// Back to the hard limit.
+bool liftAddressSpaceLimit();
 
 }  // namespace testsupport
