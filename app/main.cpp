@@ -45,6 +45,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/HeadlessHost.h"
 #include "engine/services/AudioPlayer.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
@@ -345,7 +346,14 @@ int main(int argc, char** argv) {
     if (!options.resources.empty()) engine::Files::shared().setResourceDir(options.resources);
     if (!checkResourceFolder(engine::Files::shared().resourceDir()))
         return 1;
-    if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
+    if (!options.writable.empty()) {
+        engine::Files::shared().setWritableDir(options.writable);
+    } else if (engine::Files::defaultWritableDir().empty()) {
+        std::fprintf(stderr, "marovane: neither HOME nor XDG_DATA_HOME is set: give a writable folder with --writable DIR\n");
+        return 1;
+    }
+    // A save killed half way leaves its temporary file; its process is gone now.
+    (void)engine::removeStaleTemporaryFiles(engine::Files::shared().writableDir());
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
     if (options.java && engine::launchJavaVm(MAROVANE_ACTIVITY_JAR) && !options.headless) {
