@@ -266,6 +266,27 @@ private:
     std::optional<engine::FramePacer> m_pacer;
 };
 
+// A shot makes a new file or replaces a regular one. Anything else in its place (a device, a
+// FIFO, a link, a folder) is left alone with one line, so that `shot /dev/null` run as root never
+// puts a picture where the device was.
+bool shotPathAllowed(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return true;
+    const char* what = "not a regular file";
+    switch (type) {
+        case std::filesystem::file_type::directory: what = "a folder"; break;
+        case std::filesystem::file_type::symlink: what = "a link"; break;
+        case std::filesystem::file_type::fifo: what = "a FIFO"; break;
+        case std::filesystem::file_type::socket: what = "a socket"; break;
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: what = "a device"; break;
+        default: break;
+    }
+    ENGINE_LOGW("screenshot: %s is %s, not a regular file: not replaced", path.c_str(), what);
+    return false;
+}
+
 int runHeadless(const Options& options, const std::vector<ScriptCommand>& commands) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options.surfaceWidth, options.surfaceHeight);
@@ -316,7 +337,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
                 const auto parent = std::filesystem::path(command.path).parent_path();
                 if (!parent.empty())
                     std::filesystem::create_directories(parent, error);
-                if (!renderer->saveScreenshot(command.path))
+                if (!shotPathAllowed(command.path) || !renderer->saveScreenshot(command.path))
                     return 1;
                 ENGINE_LOGI("screenshot %s", command.path.c_str());
                 break;

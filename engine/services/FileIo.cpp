@@ -206,23 +206,14 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::s
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& why) {
-    // What is there now: a device, a FIFO or a socket is never replaced; a regular file's
-    // permissions go to the new file; a link is replaced by the file, never followed.
+    // A regular file's permissions go to the new file; anything else there (a link, a FIFO) is
+    // replaced by the new file, never followed nor opened.
     mode_t mode = 0644;
     bool keepMode = false;
     struct stat existing;
-    if (::lstat(path.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
-            why = path + " is " + notRegularReason(existing.st_mode);
-            return false;
-        }
-        if (S_ISREG(existing.st_mode)) {
-            mode = existing.st_mode & 0777;
-            keepMode = true;
-        }
-    } else if (!isMissing(errno)) {
-        why = "cannot look at " + path + " (" + std::strerror(errno) + ")";
-        return false;
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 0777;
+        keepMode = true;
     }
     std::string temp;
     const int fd = createTemporaryFile(path, temp);

@@ -31,8 +31,7 @@ inline constexpr std::size_t kNoReadCap = std::numeric_limits<std::size_t>::max(
 // "<path>.<pid>-<n>.tmp" (created exclusively, so never through a planted link nor into a file
 // that is there: a taken name is stepped over), with the old file's permission bits (0644 for a
 // new file), syncs it, renames it over `path` (a link at `path` is replaced, not followed) and
-// syncs the folder. A device, a FIFO or a socket at `path` is refused, never replaced. False with
-// the reason in `why` when any step up to the rename fails; the old file is then untouched and no
+// syncs the folder. False with the reason in `why` when any step up to the rename fails; the old file is then untouched and no
 // temporary file is left. A failed sync of the folder after the rename is one log line and true:
 // the new file is in place.
 [[nodiscard]] bool replaceFile(const std::string& path, std::string_view bytes, std::string& why);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop program against hostile files and system limits: without HOME and XDG_DATA_HOME it
-# refuses to start with one line; a shot never replaces a FIFO or a device; temporary files left
+# refuses to start with one line; a shot never replaces a FIFO, a link or a device; temporary files left
 # by a killed save are removed at start when their process has ended; and with no thread to be
 # had (a process limit) the title and the game scene draw as they do without the limit, the
 # requests failing through their normal path.
@@ -29,19 +29,23 @@ if [ "$status" -eq 0 ] || [ "$(wc -l <"$work/nohome.log")" -ne 1 ] ||
 fi
 echo "refused without a home: $(cat "$work/nohome.log")"
 
-# A shot over a FIFO (and, where this user may make one, a device node of our own) is refused:
-# status 1, the node as it was, and no wait for a reader.
+# A shot over a FIFO, a link (to a regular file) or, where this user may make one, a device node
+# of our own is refused: status 1, one line, the node as it was, and no wait for a reader.
 mkfifo "$work/fifo"
-targets=("$work/fifo")
+echo "keep me" >"$work/victim"
+ln -s "$work/victim" "$work/link"
+targets=("$work/fifo" "$work/link")
 if mknod "$work/null" c 1 3 2>/dev/null; then targets+=("$work/null"); fi
 for target in "${targets[@]}"; do
   kind=$(stat -c %F "$target")
   status=0
+  : >"$work/log"
   run "$work/w" title "frames 1; shot $target" || status=$?
-  if [ "$status" -ne 1 ] || [ "$(stat -c %F "$target")" != "$kind" ]; then
+  if [ "$status" -ne 1 ] || [ "$(stat -c %F "$target")" != "$kind" ] || [ "$(cat "$work/victim")" != "keep me" ] ||
+     [ "$(grep -c "not a regular file: not replaced" "$work/log")" -ne 1 ]; then
     echo "a shot over a $kind was not refused (status $status):"; cat "$work/log"; exit 1
   fi
-  echo "refused a shot over a $kind"
+  echo "refused: $(grep -F "not replaced" "$work/log")"
 done
 
 # Temporary files of a save: one of a process that has ended goes, one of a live process stays.

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,40 +195,6 @@ TEST_F(FileIoTest, ReplaceKeepsTheOldFilesModeAndGivesANewOneTheDefault) {
     struct stat info;
     ASSERT_EQ(::stat(path("new.png").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode_t{0644});
-}
-
-// A device, a FIFO or a socket in the file's place is refused and stays what it was; nothing is
-// opened there, so a FIFO without a reader blocks nothing.
-TEST_F(FileIoTest, ReplaceNeverReplacesADeviceAFifoOrASocket) {
-    testsupport::BlockingWatchdog watchdog;
-    struct Case {
-        const char* name;
-        const char* reason;
-        mode_t kind;
-    };
-    std::vector<Case> cases = {{"fifo", "a FIFO, not a file", S_IFIFO}, {"socket", "a socket, not a file", S_IFSOCK}};
-    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path("socket").c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    // A device node of our own (the null device's numbers), where this process may make one.
-    if (::mknod(path("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        cases.push_back({"device", "a device, not a file", S_IFCHR});
-    const std::set<std::string> before = names();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string why;
-        EXPECT_FALSE(replaceFile(path(c.name), "new", why));
-        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-        struct stat info;
-        ASSERT_EQ(::lstat(path(c.name).c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
-    }
-    EXPECT_EQ(names(), before) << "no temporary file is left";
-    ::close(listener);
 }
 
 // The folder's sync after the rename fails where the folder cannot be opened for reading (write
