@@ -57,14 +57,16 @@ int openRegularFile(const std::string& path, FileReadStatus& status, std::string
         why = std::strerror(errno);
         return -1;
     }
+    // Closed before the reason is written: writing it may throw (no memory), closing never does.
     if (::fstat(fd, &info) != 0) {
-        why = std::strerror(errno);
+        const int error = errno;
         ::close(fd);
+        why = std::strerror(error);
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = notRegularReason(info.st_mode);
         ::close(fd);
+        why = notRegularReason(info.st_mode);
         return -1;
     }
     status = FileReadStatus::Ok;
@@ -179,30 +181,28 @@ FileReadStatus readOpenFile(int fd, std::size_t size, std::string& bytes, std::s
 }  // namespace
 
 FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string& why, std::size_t maxBytes) {
-    bytes.clear();
-    FileReadStatus status = FileReadStatus::Failed;
+    int fd = -1;
     std::size_t size = 0;
-    const int fd = openRegularFile(path, status, why, size);
-    if (fd < 0) return status;
-    bool outOfMemory = false;
     try {
+        bytes.clear();
+        FileReadStatus status = FileReadStatus::Failed;
+        fd = openRegularFile(path, status, why, size);
+        if (fd < 0) return status;
         status = readOpenFile(fd, size, bytes, why, maxBytes);
+        ::close(fd);
+        return status;
     } catch (const std::bad_alloc&) {
-        outOfMemory = true;
     } catch (const std::length_error&) {
-        outOfMemory = true;
     }
-    ::close(fd);
-    if (outOfMemory) {
-        bytes = std::string();  // what was read goes before the reason is written
-        status = FileReadStatus::Failed;
-        try {
-            why = "too large to read into memory (" + std::to_string(size) + " bytes)";
-        } catch (const std::bad_alloc&) {
-            why = "out of memory";
-        }
+    // Only memory for the bytes (or for a reason's text) could not be had.
+    if (fd >= 0) ::close(fd);
+    bytes = std::string();  // what was read goes before the reason is written
+    try {
+        why = "too large to read into memory (" + std::to_string(size) + " bytes)";
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
     }
-    return status;
+    return FileReadStatus::Failed;
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& why) {
