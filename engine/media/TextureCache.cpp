@@ -174,6 +174,7 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     }
     while (decodeOne()) insertDecoded(false);
     insertDecoded(true);
+    for (std::thread& worker : workers) worker.join();
 
     // addImage tries a failed picture again at each call: so does a path named again here.
     if (!failed.empty()) {
