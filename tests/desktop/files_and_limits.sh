@@ -74,7 +74,8 @@ chmod 0777 "$work/limited"
 for scene in title game; do
   run "$work/free" "$scene" "frames 30; shot $work/free/$scene.png"
   status=0
-  as_limited "$marovane" --headless --no-java --resources "$resources" --writable "$work/limited" \
+  # LeakSanitizer needs a thread of its own at exit, which this limit refuses (sanitizer builds).
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" as_limited "$marovane" --headless --no-java --resources "$resources" --writable "$work/limited" \
     --scene "$scene" --script "frames 30; shot $work/limited/$scene.png" 2>"$work/limited.log" || status=$?
   if [ "$status" -ne 0 ] || ! cmp -s "$work/free/$scene.png" "$work/limited/$scene.png"; then
     echo "the $scene scene without threads ended with status $status or drew another picture:"
