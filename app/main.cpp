@@ -47,6 +47,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/HeadlessHost.h"
 #include "engine/services/AudioPlayer.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
@@ -122,6 +123,27 @@ private:
     std::optional<engine::FramePacer> m_pacer;
 };
 
+// A shot makes a new file or replaces a regular one. Anything else in its place (a device, a
+// FIFO, a link, a folder) is left alone with one line, so that `shot /dev/null` run as root never
+// puts a picture where the device was.
+bool shotPathAllowed(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return true;
+    const char* what = "not a regular file";
+    switch (type) {
+        case std::filesystem::file_type::directory: what = "a folder"; break;
+        case std::filesystem::file_type::symlink: what = "a link"; break;
+        case std::filesystem::file_type::fifo: what = "a FIFO"; break;
+        case std::filesystem::file_type::socket: what = "a socket"; break;
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: what = "a device"; break;
+        default: break;
+    }
+    ENGINE_LOGW("screenshot: %s is %s, not a regular file: not replaced", path.c_str(), what);
+    return false;
+}
+
 int runHeadless(const Options& options, const std::vector<ScriptCommand>& commands) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options.surfaceWidth, options.surfaceHeight);
@@ -172,7 +194,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
                 const auto parent = std::filesystem::path(command.path).parent_path();
                 if (!parent.empty())
                     std::filesystem::create_directories(parent, error);
-                if (!renderer->saveScreenshot(command.path))
+                if (!shotPathAllowed(command.path) || !renderer->saveScreenshot(command.path))
                     return 1;
                 ENGINE_LOGI("screenshot %s", command.path.c_str());
                 break;
@@ -204,7 +226,14 @@ int main(int argc, char** argv) {
     if (!options.resources.empty()) engine::Files::shared().setResourceDir(options.resources);
     if (!checkResourceFolder(engine::Files::shared().resourceDir()))
         return 1;
-    if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
+    if (!options.writable.empty()) {
+        engine::Files::shared().setWritableDir(options.writable);
+    } else if (engine::Files::defaultWritableDir().empty()) {
+        std::fprintf(stderr, "marovane: neither HOME nor XDG_DATA_HOME is set: give a writable folder with --writable DIR\n");
+        return 1;
+    }
+    // A save killed half way leaves its temporary file; its process is gone now.
+    (void)engine::removeStaleTemporaryFiles(engine::Files::shared().writableDir());
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
     if (options.java && engine::launchJavaVm(MAROVANE_ACTIVITY_JAR) && !options.headless) {
