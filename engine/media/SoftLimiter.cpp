@@ -15,7 +15,9 @@ constexpr double kFullScale = 32768.0;
 // exactly, at most 1.5 s from silence, under half a step of a full-scale sample per frame.
 constexpr std::int64_t kLeastReleaseStep = kUnity / 65536;
 
-double amplitude(double dbfs) { return std::pow(10.0, dbfs / 20.0); }
+double amplitude(double dbfs) {
+    return std::pow(10.0, dbfs / 20.0);
+}
 
 }  // namespace
 
@@ -26,8 +28,9 @@ SoftLimiter::SoftLimiter(const SoftLimiterDef& def)
       m_ceiling(amplitude(def.ceilingDbfs)) {
     ENGINE_ASSERT(def.channels > 0 && def.sampleRate > 0, "a limiter needs channels and a sample rate");
     ENGINE_ASSERT(def.inputGain > 0.0, "the limiter's input gain must be positive");
-    ENGINE_ASSERT(m_threshold < m_ceiling && m_ceiling <= 1.0, "the threshold must lie under the ceiling, "
-                                                               "the ceiling at or under full scale");
+    ENGINE_ASSERT(m_threshold < m_ceiling && m_ceiling <= 1.0,
+                  "the threshold must lie under the ceiling, "
+                  "the ceiling at or under full scale");
     // Under full scale even for a ceiling of 0 dBFS: a sample at full scale is a clipped one.
     m_ceilingSample = std::min(32766, static_cast<int>(std::floor(m_ceiling * kFullScale)));
     m_releaseCoefficient = 1.0 - std::exp(-1.0 / (std::max(def.releaseSeconds, 1e-6) * def.sampleRate));
@@ -50,19 +53,25 @@ void SoftLimiter::reset() {
     m_saturatedInput = 0;
 }
 
-double SoftLimiter::gain() const { return static_cast<double>(m_applied) / kUnity; }
+double SoftLimiter::gain() const {
+    return static_cast<double>(m_applied) / kUnity;
+}
 
-double SoftLimiter::lowestGain() const { return static_cast<double>(m_lowestApplied) / kUnity; }
+double SoftLimiter::lowestGain() const {
+    return static_cast<double>(m_lowestApplied) / kUnity;
+}
 
 std::int32_t SoftLimiter::requiredGain(const std::int16_t* frame) {
     int peak = 0;
     for (int c = 0; c < m_def.channels; ++c) {
         const int x = frame[c];
-        if (x == 32767 || x == -32768) ++m_saturatedInput;
+        if (x == 32767 || x == -32768)
+            ++m_saturatedInput;
         peak = std::max(peak, std::abs(x));
     }
     const double level = peak * m_def.inputGain / kFullScale;
-    if (level <= m_threshold) return kUnity;
+    if (level <= m_threshold)
+        return kUnity;
     // Above the threshold the peak bends along a tanh: continuous in level and slope at the
     // threshold, always under the ceiling, however loud the input.
     const double knee = m_ceiling - m_threshold;
@@ -89,7 +98,8 @@ void SoftLimiter::pushRequired(std::int32_t gain) {
         m_released = minimum;
     } else {
         const auto step = static_cast<std::int64_t>((minimum - m_released) * m_releaseCoefficient);
-        m_released = static_cast<std::int32_t>(std::min<std::int64_t>(minimum, m_released + std::max(kLeastReleaseStep, step)));
+        m_released = static_cast<std::int32_t>(
+            std::min<std::int64_t>(minimum, m_released + std::max(kLeastReleaseStep, step)));
     }
 
     // Each released gain is at most the required gain of every frame of the window before it, so
@@ -109,7 +119,8 @@ void SoftLimiter::process(std::int16_t* samples, std::size_t frames) {
         std::int16_t* in = &m_delay[static_cast<std::size_t>(m_frame % m_windowFrames) * channels];
         std::copy(frame, frame + channels, in);
         pushRequired(requiredGain(in));
-        const std::int16_t* out = &m_delay[static_cast<std::size_t>((m_frame + 1) % m_windowFrames) * channels];
+        const std::int16_t* out =
+            &m_delay[static_cast<std::size_t>((m_frame + 1) % m_windowFrames) * channels];
         for (std::size_t c = 0; c < channels; ++c) {
             const double value = std::nearbyint(out[c] * (scale * m_applied));
             frame[c] = static_cast<std::int16_t>(std::clamp(value, -static_cast<double>(m_ceilingSample),

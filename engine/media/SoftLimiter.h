@@ -32,6 +32,7 @@ public:
     void process(std::int16_t* samples, std::size_t frames);
     void reset();
 
+    int channels() const { return m_def.channels; }
     int latencyFrames() const { return m_windowFrames - 1; }
     // The largest magnitude an output sample can take, under full scale.
     int ceilingSample() const { return m_ceilingSample; }

@@ -19,7 +19,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<std::int16_t>;
 
-double amplitude(double dbfs) { return std::pow(10.0, dbfs / 20.0); }
+double amplitude(double dbfs) {
+    return std::pow(10.0, dbfs / 20.0);
+}
 
 std::int16_t toSample(double x) {
     return static_cast<std::int16_t>(std::clamp(std::lround(x * 32768.0), -32768L, 32767L));
@@ -30,7 +32,8 @@ Samples sine(int frames, double hz, double peakDbfs, int channels = 2) {
     Samples out;
     for (int i = 0; i < frames; ++i) {
         const std::int16_t s = toSample(amplitude(peakDbfs) * std::sin(2.0 * kPi * hz * i / kRate));
-        for (int c = 0; c < channels; ++c) out.push_back(s);
+        for (int c = 0; c < channels; ++c)
+            out.push_back(s);
     }
     return out;
 }
@@ -48,20 +51,25 @@ Samples noise(int frames, double peakDbfs, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
     Samples out;
-    for (int i = 0; i < 2 * frames; ++i) out.push_back(toSample(amplitude(peakDbfs) * uniform(random)));
+    for (int i = 0; i < 2 * frames; ++i)
+        out.push_back(toSample(amplitude(peakDbfs) * uniform(random)));
     return out;
 }
 
-Samples silence(int frames) { return Samples(2 * static_cast<std::size_t>(frames), 0); }
+Samples silence(int frames) {
+    return Samples(2 * static_cast<std::size_t>(frames), 0);
+}
 
 Samples joined(std::initializer_list<Samples> parts) {
     Samples out;
-    for (const Samples& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Samples& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
 // The limiter's output for a signal fed in blocks of the given frame counts, taken in turn.
-Samples limited(SoftLimiter& limiter, Samples signal, const std::vector<std::size_t>& blocks, int channels = 2) {
+Samples limited(SoftLimiter& limiter, Samples signal, const std::vector<std::size_t>& blocks,
+                int channels = 2) {
     const std::size_t frames = signal.size() / static_cast<std::size_t>(channels);
     std::size_t done = 0;
     for (std::size_t b = 0; done < frames; ++b) {
@@ -74,7 +82,8 @@ Samples limited(SoftLimiter& limiter, Samples signal, const std::vector<std::siz
 
 int peakOf(const Samples& samples, std::size_t from = 0) {
     int peak = 0;
-    for (std::size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+    for (std::size_t i = from; i < samples.size(); ++i)
+        peak = std::max(peak, std::abs(int{samples[i]}));
     return peak;
 }
 
@@ -86,7 +95,8 @@ TEST(SoftLimiterTest, LoudSignalsStayUnderTheCeilingWithNoClippedSample) {
         bool sustained;  // loud all through: its output should come near the ceiling, not far below
     };
     Samples oneLoudChannel = sine(kRate / 2, 440.0, -0.5);
-    for (std::size_t i = 1; i < oneLoudChannel.size(); i += 2) oneLoudChannel[i] /= 64;
+    for (std::size_t i = 1; i < oneLoudChannel.size(); i += 2)
+        oneLoudChannel[i] /= 64;
     Samples lonePeak = silence(kRate / 4);
     lonePeak[2 * 5000] = 32767;
     lonePeak[2 * 5000 + 1] = -32768;
@@ -98,8 +108,8 @@ TEST(SoftLimiterTest, LoudSignalsStayUnderTheCeilingWithNoClippedSample) {
         {"full-scale noise, made up by 6 dB", 2.0, noise(kRate / 2, 0.0, 7), true},
         {"one channel loud, the other quiet", 2.0, oneLoudChannel, true},
         {"a lone full-scale sample in silence", 1.0, lonePeak, false},
-        {"a burst after silence", 2.0, joined({silence(kRate / 10), sine(kRate / 10, 300.0, 0.0), silence(kRate / 10)}),
-         false},
+        {"a burst after silence", 2.0,
+         joined({silence(kRate / 10), sine(kRate / 10, 300.0, 0.0), silence(kRate / 10)}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +170,8 @@ TEST(SoftLimiterTest, GainFallsAheadOfABurstAndRecoversSmoothly) {
     SoftLimiter limiter(def);
     const int burstStart = kRate / 2;
     const int burstEnd = kRate;
-    const Samples signal =
-        joined({sine(burstStart, 200.0, -12.0), sine(burstEnd - burstStart, 200.0, 0.0), sine(2 * kRate, 200.0, -12.0)});
+    const Samples signal = joined({sine(burstStart, 200.0, -12.0), sine(burstEnd - burstStart, 200.0, 0.0),
+                                   sine(2 * kRate, 200.0, -12.0)});
     Samples out = signal;
     const int frames = static_cast<int>(signal.size() / 2);
     const int latency = limiter.latencyFrames();
@@ -172,16 +182,19 @@ TEST(SoftLimiterTest, GainFallsAheadOfABurstAndRecoversSmoothly) {
     }
     // No jump: the gain moves by at most its whole range over the look-ahead window.
     double largestStep = 0.0;
-    for (std::size_t f = 1; f < gains.size(); ++f) largestStep = std::max(largestStep, std::abs(gains[f] - gains[f - 1]));
+    for (std::size_t f = 1; f < gains.size(); ++f)
+        largestStep = std::max(largestStep, std::abs(gains[f] - gains[f - 1]));
     EXPECT_LE(largestStep, 1.0 / (latency + 1) + 1e-9);
     // The frames before the burst reach the output untouched: the fall begins within the
     // look-ahead, on the burst's own way through the delay.
-    for (int f = 0; f < burstStart - 1; ++f) ASSERT_EQ(gains[f], 1.0) << "frame " << f;
+    for (int f = 0; f < burstStart - 1; ++f)
+        ASSERT_EQ(gains[f], 1.0) << "frame " << f;
     EXPECT_LT(gains[burstStart + latency - 1], 1.0);
     EXPECT_NEAR(limiter.lowestGain(), amplitude(def.ceilingDbfs) / 2.0, 0.01);
     // Once the burst has left the delay the gain only rises, and it comes back to exactly 1.
     const int leaves = burstEnd + latency;
-    for (int f = leaves + 1; f < frames; ++f) ASSERT_GE(gains[f], gains[f - 1]) << "frame " << f;
+    for (int f = leaves + 1; f < frames; ++f)
+        ASSERT_GE(gains[f], gains[f - 1]) << "frame " << f;
     const auto back = std::find(gains.begin() + leaves, gains.end(), 1.0);
     ASSERT_NE(back, gains.end());
     const int backFrame = static_cast<int>(back - gains.begin());
@@ -197,7 +210,8 @@ TEST(SoftLimiterTest, GainFallsAheadOfABurstAndRecoversSmoothly) {
 }
 
 TEST(SoftLimiterTest, AnySplitIntoBlocksGivesTheSameOutput) {
-    const Samples signal = joined({noise(kRate / 4, -9.0, 1), noise(kRate / 4, 0.0, 2), sine(kRate / 2, 90.0, -3.0)});
+    const Samples signal =
+        joined({noise(kRate / 4, -9.0, 1), noise(kRate / 4, 0.0, 2), sine(kRate / 2, 90.0, -3.0)});
     SoftLimiterDef def;
     def.inputGain = 2.0;
     SoftLimiter whole(def);
@@ -226,7 +240,8 @@ TEST(SoftLimiterTest, CountsInputAtFullScaleAndResetsToSilence) {
     EXPECT_EQ(limiter.lowestGain(), 1.0);
     // Nothing of the signal before the reset is left in the delay.
     const Samples out = limited(limiter, sine(1000, 100.0, -20.0), {64});
-    for (int i = 0; i < 2 * limiter.latencyFrames(); ++i) ASSERT_EQ(out[static_cast<std::size_t>(i)], 0) << i;
+    for (int i = 0; i < 2 * limiter.latencyFrames(); ++i)
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], 0) << i;
 }
 
 }  // namespace
