@@ -3,7 +3,8 @@
 
 The desktop program runs headless with --audio: SDL_mixer mixes the music and every effect the
 scenes play, the engine's limiter takes the mix, and SDL's disk audio driver writes it to a file in
-real time, as a sound card would play it. All the runs go side by side (about 35 seconds):
+real time, as a sound card would play it. All the runs go side by side (35 to 60 seconds, as
+busy as the machine is):
 
 - Play: the game scene tapped 2, 5 and 10 times a second, alternately on the left and the right
   half, in two runs of each rate with seeds of their own (their own farts). The loudness of play
@@ -27,7 +28,8 @@ real time, as a sound card would play it. All the runs go side by side (about 35
                       click less than 3 dB over the music around it
         [--keep DIR]  keep the recordings (raw signed 16-bit stereo at 44100 Hz) and logs in DIR
 
-Loudness here is the RMS of both channels, in dBFS.
+Loudness here is the RMS of both channels, in dBFS. A clipped sample is one at either end of the
+16-bit range in a recording, or one the program reports saturated in the mix before its limiter.
 """
 
 import argparse
@@ -63,7 +65,7 @@ PLAY_AFTER_CLICK = (1.0, 8.5)
 CLICK_EVERY = 1.9  # the share button is busy for a second after each press
 SHARE_BUTTON = {"title": (260, 694), "result": (400, 694)}  # design points, y up
 CLICK_SECONDS = 0.1
-MUSIC_AROUND_CLICK = (0.15, 0.25)  # seconds of music before and after the click's 100 ms
+MUSIC_AROUND_CLICK = (0.15, 0.15)  # seconds of music before and after the click's 100 ms
 
 # In a click run less its untouched run, a stretch of sound is a click: 10 ms blocks above
 # -60 dBFS after at least half a second without.
@@ -96,7 +98,8 @@ class Run:
 
     def __init__(self, name, scene, script, seconds, window=None, seed=None, clicks=0, reference=None,
                  look_from=0.5):
-        self.name, self.scene, self.script, self.seconds, self.window, self.seed = name, scene, script, seconds, window, seed
+        self.name, self.scene, self.script, self.seconds = name, scene, script, seconds
+        self.window, self.seed = window, seed
         self.clicks, self.reference, self.look_from = clicks, reference, look_from
         self.samples = None
 
