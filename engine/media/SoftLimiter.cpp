@@ -31,8 +31,11 @@ SoftLimiter::SoftLimiter(const SoftLimiterDef& def)
     ENGINE_ASSERT(m_threshold < m_ceiling && m_ceiling <= 1.0,
                   "the threshold must lie under the ceiling, "
                   "the ceiling at or under full scale");
-    // Under full scale even for a ceiling of 0 dBFS: a sample at full scale is a clipped one.
+    // Under full scale even for a ceiling of 0 dBFS: a sample at full scale is a clipped one. The
+    // bend tends to half a step under the ceiling's sample, so that no rounding passes it.
     m_ceilingSample = std::min(32766, static_cast<int>(std::floor(m_ceiling * kFullScale)));
+    m_ceiling = (m_ceilingSample - 0.5) / kFullScale;
+    ENGINE_ASSERT(m_threshold < m_ceiling, "the threshold must lie under the ceiling");
     m_releaseCoefficient = 1.0 - std::exp(-1.0 / (std::max(def.releaseSeconds, 1e-6) * def.sampleRate));
     m_delay.assign(static_cast<std::size_t>(m_windowFrames) * static_cast<std::size_t>(def.channels), 0);
     m_minimum.resize(static_cast<std::size_t>(m_windowFrames));
@@ -121,10 +124,10 @@ void SoftLimiter::process(std::int16_t* samples, std::size_t frames) {
         pushRequired(requiredGain(in));
         const std::int16_t* out =
             &m_delay[static_cast<std::size_t>((m_frame + 1) % m_windowFrames) * channels];
+        // The gains alone keep the output under the ceiling: nothing here clips a sample to it.
         for (std::size_t c = 0; c < channels; ++c) {
             const double value = std::nearbyint(out[c] * (scale * m_applied));
-            frame[c] = static_cast<std::int16_t>(std::clamp(value, -static_cast<double>(m_ceilingSample),
-                                                            static_cast<double>(m_ceilingSample)));
+            frame[c] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
         }
         ++m_frame;
     }

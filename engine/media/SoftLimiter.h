@@ -55,7 +55,7 @@ private:
     SoftLimiterDef m_def;
     int m_windowFrames;
     double m_threshold;
-    double m_ceiling;
+    double m_ceiling;  // where the bend tends: half a step under the ceiling's sample
     int m_ceilingSample;
     double m_releaseCoefficient;
 
