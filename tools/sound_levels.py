@@ -105,7 +105,10 @@ class Run:
 
     def start(self, marovane, resources, work):
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.recording(work))
-        command = [marovane, "--headless", "--audio", "--no-java", "--offline", "--resources", resources,
+        # A small surface of the same shape: the same design points and the same sound, for a
+        # quarter of the drawing, so that the runs side by side keep real time on a busy machine.
+        command = [marovane, "--headless", "--audio", "--no-java", "--offline", "--surface", "270x480",
+                   "--resources", resources,
                    "--writable", os.path.join(work, self.name, ""), "--scene", self.scene, "--script", self.script]
         if self.seed is not None:
             command += ["--seed", str(self.seed)]

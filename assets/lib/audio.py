@@ -260,9 +260,9 @@ def sfx_button():
     """A short rising pip with a tick: held a little, so that it carries over the music's
     loudness without a peak near full scale."""
     b = Buffer(0.18)
-    b.add(0, tone(1046.5, 0.07, "flute", gain=0.5, attack=0.002, decay=0.08, sustain=0.5, release=0.04,
+    b.add(0, tone(1046.5, 0.08, "flute", gain=0.5, attack=0.002, decay=0.04, sustain=0.8, release=0.03,
                   glide=lambda t: 1.0 + 0.5 * min(1.0, t / 0.03)))
-    b.add(int(0.004 * RATE), noise_burst(0.02, gain=0.15, lowpass=0.6, decay_s=0.006, seed=9))
+    b.add(int(0.004 * RATE), noise_burst(0.02, gain=0.08, lowpass=0.6, decay_s=0.006, seed=9))
     return b
 
 
@@ -371,7 +371,7 @@ def amplitude(dbfs):
 
 EFFECT_PEAK_DBFS = {
     "fart": -15.0,  # at ten taps a second five or six of them sound at once
-    "button": -4.0,  # short, so loud for its peak; twice at once (the pause window) the limiter takes
+    "button": -5.0,  # short, so loud for its peak; twice at once (the pause window) the limiter takes
     "fall": -14.0,  # a steady whistle, loud for its peak
     "fire": -10.0,  # with the fall, over the farts still ringing when a flame ends the run
     "gameover": -5.0,  # the music has stopped: these stand with play's loudness, not over it
