@@ -15,7 +15,8 @@ busy as the machine is):
 - Music alone: each menu screen (title, result, opening, ending) and the game scene, untouched
   for 30 seconds; the loudness of each from its second second on (the game's from its third,
   after the whistle of its start).
-- Button clicks: the share button of the title and of the result screen pressed every 1.9 s, and
+- Button clicks: the share button of the title and of the result screen pressed every 1.9 s
+  (12 times), and
   the click that dismisses the game's explanation in every play run. A click is the difference
   between its run and the untouched run of its screen, the two lined up at the music's first
   sample (the mixer starts a piece at the start of a buffer, and plays it the same way every
@@ -149,7 +150,8 @@ def runs():
                              reference=game, look_from=1.5))
     clicks = []
     for scene in SHARE_BUTTON:
-        count = int((MENU_SECONDS - 3.0) / CLICK_EVERY)
+        # The last click some seconds before the untouched run ends, which may have run faster.
+        count = int((MENU_SECONDS - 8.0) / CLICK_EVERY)
         clicks.append(Run(scene + "-clicks", scene, click_script(scene, count), MENU_SECONDS, clicks=count,
                           reference=menus[scene]))
     return menus, game, plays, clicks
