@@ -15,13 +15,12 @@ busy as the machine is):
 - Music alone: each menu screen (title, result, opening, ending) and the game scene, untouched
   for 30 seconds; the loudness of each from its second second on (the game's from its third,
   after the whistle of its start).
-- Button clicks: the share button of the title and of the result screen pressed every 1.9 s
-  (12 times), and
-  the click that dismisses the game's explanation in every play run. A click is the difference
-  between its run and the untouched run of its screen, the two lined up at the music's first
-  sample (the mixer starts a piece at the start of a buffer, and plays it the same way every
-  time). Its loudness is taken over the 100 ms that hold most of it, about the time over which
-  the ear sums a short sound; the music's over the 400 ms around that.
+- Button clicks: the share button of the title and of the result screen pressed 12 times, 1.9 s
+  apart, and the click that dismisses the game's explanation in every play run. A click is the
+  difference between its run and the untouched run of its screen, the two lined up at the
+  music's first sample (the mixer starts a piece at the start of a buffer, and plays it the same
+  way every time). Its loudness is taken over the 100 ms that hold most of it, about the time
+  over which the ear sums a short sound; the music's over the 400 ms around that.
 
     python3 tools/sound_levels.py --marovane build/app/marovane --resources build/resources/
         [--check]     exit 1 on a clipped sample anywhere, a piece of music more than 1 dB from
