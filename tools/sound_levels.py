@@ -15,7 +15,7 @@ busy as the machine is):
 - Music alone: each menu screen (title, result, opening, ending) and the game scene, untouched
   for 30 seconds; the loudness of each from its second second on (the game's from its third,
   after the whistle of its start).
-- Button clicks: the share button of the title and of the result screen pressed 12 times, 1.9 s
+- Button clicks: the share button of the title and of the result screen pressed 11 times, 1.9 s
   apart, and the click that dismisses the game's explanation in every play run. A click is the
   difference between its run and the untouched run of its screen, the two lined up at the
   music's first sample (the mixer starts a piece at the start of a buffer, and plays it the same

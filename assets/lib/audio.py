@@ -371,7 +371,7 @@ def amplitude(dbfs):
 
 EFFECT_PEAK_DBFS = {
     "fart": -15.0,  # at ten taps a second five or six of them sound at once
-    "button": -5.0,  # short, so loud for its peak; twice at once (the pause window) the limiter takes
+    "button": -4.0,  # short, so loud for its peak; twice at once (the pause window) the limiter takes
     "fall": -14.0,  # a steady whistle, loud for its peak
     "fire": -10.0,  # with the fall, over the farts still ringing when a flame ends the run
     "gameover": -5.0,  # the music has stopped: these stand with play's loudness, not over it
