@@ -5,6 +5,7 @@ rendered into a circular buffer exactly one loop long, so the tails of its last 
 into its first bar and the loop has no seam to click at.
 """
 import array
+import collections
 import math
 import random
 import wave
@@ -256,10 +257,12 @@ def lowpass(samples, a):
 # ---- sound effects -------------------------------------------------------------------------
 
 def sfx_button():
+    """A short rising pip with a tick: held a little, so that it carries over the music's
+    loudness without a peak near full scale."""
     b = Buffer(0.18)
-    b.add(0, tone(1046.5, 0.03, "flute", gain=0.5, attack=0.002, decay=0.05, sustain=0.0, release=0.05,
+    b.add(0, tone(1046.5, 0.08, "flute", gain=0.5, attack=0.002, decay=0.04, sustain=0.8, release=0.03,
                   glide=lambda t: 1.0 + 0.5 * min(1.0, t / 0.03)))
-    b.add(int(0.004 * RATE), noise_burst(0.02, gain=0.15, lowpass=0.6, decay_s=0.006, seed=9))
+    b.add(int(0.004 * RATE), noise_burst(0.02, gain=0.08, lowpass=0.6, decay_s=0.006, seed=9))
     return b
 
 
@@ -349,12 +352,16 @@ def sfx_fart(k):
 
 # ---- mastering -----------------------------------------------------------------------------
 # The mixer adds up everything that sounds at once, at the gains the game asks for (1.0 for every
-# effect and for the music), so the levels the sounds are made at are the whole balance:
-# - the loudest play, farts stacked ten taps a second over the game music, stays under full
-#   scale (tools/sound_levels.py measures it through the mixer, and a desktop test runs it);
-# - play at that pace is as loud as the menus, whose pieces share one loudness;
-# - the effects that sound alone or over a quiet moment (the button, the ends of a run) stand
-#   clear of the music without jumping out of it.
+# effect and for the music), so the levels the sounds are made at are the whole balance. The
+# engine's mixer keeps headroom and ends in a soft limiter (threshold -3 dBFS, ceiling -1 dBFS),
+# which bends the peaks of dense moments under full scale; the levels here decide the rest:
+# - every piece of music has one loudness, the game's as the menus', and peaks under the limiter's
+#   threshold, so that music alone passes it untouched;
+# - play is as loud as the menus at two, five and ten taps a second: the farts, stacked five or
+#   six deep at ten taps a second, add under 2 dB to the game music;
+# - the button stands 3 dB or more over the loudness of the music of its screen, and the ends of
+#   a run clear of the farts still ringing;
+# tools/sound_levels.py measures all of it through the mixer, and a desktop test runs it.
 # Effects are set by their peak and music by its loudness (the RMS of the whole loop), in dBFS.
 
 def amplitude(dbfs):
@@ -363,23 +370,62 @@ def amplitude(dbfs):
 
 
 EFFECT_PEAK_DBFS = {
-    "fart": -13.0,  # at ten taps a second five or six of them sound at once
-    "button": -12.0,  # the pause window plays it twice at once, over the game music
+    "fart": -15.0,  # at ten taps a second five or six of them sound at once
+    "button": -4.0,  # short, so loud for its peak; twice at once (the pause window) the limiter takes
     "fall": -14.0,  # a steady whistle, loud for its peak
     "fire": -10.0,  # with the fall, over the farts still ringing when a flame ends the run
-    "gameover": -5.0,
+    "gameover": -5.0,  # the music has stopped: these stand with play's loudness, not over it
     "gameclear": -5.0,
 }
-MUSIC_RMS_DBFS = {"game": -25.0, "title": -17.0, "result": -17.0, "op": -17.0, "end": -17.0}
-# A piece whose loudness would put its peaks above this ceiling has more range than its level
-# leaves room for; the build stops rather than let the button or a fart clip on top of it.
-MUSIC_PEAK_CEILING_DBFS = -2.0
+MUSIC_RMS_DBFS = {"game": -17.0, "title": -17.0, "result": -17.0, "op": -17.0, "end": -17.0}
+# Under the engine limiter's threshold with room for the encoder's overshoot. A piece whose
+# loudness puts peaks above it has them taken down by a limiter here, as mastering does, and is
+# brought back to its loudness.
+MUSIC_PEAK_CEILING_DBFS = -3.6
+
+
+def limit_loop(buf, ceiling, look_ahead_s=0.004, release_s=0.08):
+    """Takes a looping buffer's peaks down to ceiling (full scale 1.0): a gain that falls over the
+    look-ahead before each peak and recovers along an exponential. The loop is gone through with
+    half a second of its end before its start, so the gain at the seam is the gain in the loop."""
+    d, n = buf.data, buf.n
+    window = max(1, int(look_ahead_s * RATE))
+    pre = min(n, RATE // 2)
+    rise = 1.0 - math.exp(-1.0 / (release_s * RATE))
+    queue = collections.deque()  # (position, required gain), gains increasing
+    box = collections.deque([1.0] * window)
+    total = float(window)
+    released = 1.0
+    gains = array.array("f", bytes(4 * n))
+    for t in range(-pre, n + window - 1):
+        x = abs(d[t % n])
+        need = ceiling / x if x > ceiling else 1.0
+        while queue and queue[-1][1] >= need:
+            queue.pop()
+        queue.append((t, need))
+        while queue[0][0] <= t - window:
+            queue.popleft()
+        low = queue[0][1]
+        released = low if low <= released else released + (low - released) * rise
+        total += released - box.popleft()
+        box.append(released)
+        out = t - (window - 1)
+        if 0 <= out < n:
+            gains[out] = total / window
+    for i in range(n):
+        d[i] *= gains[i]
 
 
 def level_loop(path, name):
-    """Brings a rendered piece to its loudness."""
+    """Brings a rendered piece to its loudness, its peaks under the ceiling."""
     buf = Buffer.read(path)
-    buf.scale(amplitude(MUSIC_RMS_DBFS[name]) / buf.rms())
+    target, ceiling = amplitude(MUSIC_RMS_DBFS[name]), amplitude(MUSIC_PEAK_CEILING_DBFS)
+    for _ in range(4):
+        buf.scale(target / buf.rms())
+        if buf.peak() <= ceiling:
+            break
+        # A little under the ceiling, so that bringing the loudness back leaves the peaks under it.
+        limit_loop(buf, ceiling * 0.97)
     peak = 20 * math.log10(buf.peak())
     if peak > MUSIC_PEAK_CEILING_DBFS:
         raise ValueError("%s: at %.1f dBFS RMS its peaks reach %.1f dBFS, above the ceiling of %.1f"

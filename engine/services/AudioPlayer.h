@@ -14,6 +14,8 @@
 // - Shutdown stops music and effects and may drop loaded data. The first call after a shutdown
 //   re-initialises the player lazily, and the volume that call sets is the one that holds.
 // - A missing or unreadable sound file is silent, with one log line naming the path.
+// - No sum of sounds clips: the mix keeps headroom and ends in a SoftLimiter (media/), which
+//   leaves what stays under its threshold bit-exact.
 #pragma once
 
 #include <memory>

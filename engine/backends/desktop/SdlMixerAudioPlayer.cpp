@@ -10,14 +10,28 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/media/SoftLimiter.h"
 #include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 
 namespace engine {
 namespace {
 
+// The mixer adds the music and every channel at half their level, so that sums up to twice full
+// scale stay in its 16 bits instead of saturating there; the limiter on its output gives the
+// level back and bends the peaks of the sum under full scale.
+constexpr int kMixHeadroom = 2;
+
 int mixerLevel(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME / kMixHeadroom));
+}
+
+// The mixer's post-mix hook, on the audio thread: the whole mix, 16-bit samples.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* soft = static_cast<SoftLimiter*>(limiter);
+    const std::size_t frames =
+        static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(soft->channels());
+    soft->process(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
 }  // namespace
@@ -31,6 +45,7 @@ struct SdlMixerAudioPlayer::Impl {
     std::unordered_map<std::string, Mix_Music*> music;
     std::unordered_map<std::string, Mix_Chunk*> effects;
     std::set<std::string> reportedMissing;  // one log line per file that cannot be loaded
+    std::unique_ptr<SoftLimiter> limiter;  // touched by the audio thread only while open
 
     bool ensureOpen() {
         if (open) return true;
@@ -45,6 +60,22 @@ struct SdlMixerAudioPlayer::Impl {
             releaseSubsystem();
             return fail("the audio device", Mix_GetError());
         }
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        // The mixer keeps the format it is asked for and converts for the device itself.
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+            Mix_CloseAudio();
+            Mix_Quit();
+            releaseSubsystem();
+            return fail("the audio device in 16 bits", Mix_GetError());
+        }
+        SoftLimiterDef def;
+        def.channels = channels;
+        def.sampleRate = frequency;
+        def.inputGain = kMixHeadroom;
+        limiter = std::make_unique<SoftLimiter>(def);
+        Mix_SetPostMix(limitMix, limiter.get());
         Mix_AllocateChannels(kAudioChannels);
         open = true;
         // The volumes are ours, not the device's: a volume set before this re-open holds.
@@ -70,15 +101,29 @@ struct SdlMixerAudioPlayer::Impl {
             Mix_HaltMusic();
             for (auto& [path, chunk] : effects) Mix_FreeChunk(chunk);
             for (auto& [path, piece] : music) Mix_FreeMusic(piece);
+            Mix_SetPostMix(nullptr, nullptr);
             Mix_CloseAudio();
             Mix_Quit();
             releaseSubsystem();
+            reportLimiter();
         }
+        limiter.reset();
         effects.clear();
         music.clear();
         reportedMissing.clear();
         open = false;
         openFailed = false;
+    }
+
+    // Once the device has stopped: what the limiter did, and whether the mix saturated before it.
+    void reportLimiter() const {
+        if (!limiter) return;
+        if (limiter->saturatedInputSamples() > 0)
+            ENGINE_LOGW("audio: %llu samples saturated in the mix before the limiter",
+                        static_cast<unsigned long long>(limiter->saturatedInputSamples()));
+        if (limiter->lowestGain() < 1.0)
+            ENGINE_LOGD("audio: the limiter took peaks down by up to %.2f dB",
+                        -20.0 * std::log10(limiter->lowestGain()));
     }
 
     void reportMissing(const std::string& path, const char* why) {

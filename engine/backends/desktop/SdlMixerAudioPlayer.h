@@ -1,6 +1,6 @@
-// The audio player on SDL2_mixer: Ogg Vorbis music and effects, kAudioChannels effect channels.
-// Opens the audio device lazily at the first call (again after a shutdown) and keeps the volumes
-// across it. Must not be used off the main thread. No SDL type appears in this header.
+// The audio player on SDL2_mixer: Ogg Vorbis music and effects on kAudioChannels channels, mixed
+// with headroom and through a SoftLimiter, so that no sum of them clips. Opens the device lazily
+// at the first call (again after a shutdown), keeping the volumes. Main thread only; no SDL type.
 #pragma once
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
     bool isMusicPlaying() const;  // playing and not paused
     bool isMusicPaused() const;
     int playingEffectChannels() const;
-    int musicVolumeLevel() const;  // the mixer's level, 0 to 128; -1 when closed
+    int musicVolumeLevel() const;  // the mixer's level, 0 to 64 (half its range: headroom); -1 when closed
 
 private:
     struct Impl;

@@ -68,7 +68,7 @@ TEST_F(SdlMixerAudioPlayerTest, ShutdownThenFirstCallReopensWithItsVolume) {
     m_player.preloadMusic(toneFile());
     m_player.playMusic(toneFile(), true);
     EXPECT_TRUE(m_player.isMusicPlaying());
-    EXPECT_EQ(m_player.musicVolumeLevel(), 90);  // 0.7 of 128, rounded
+    EXPECT_EQ(m_player.musicVolumeLevel(), 45);  // 0.7 of 64 (the mixer's 128 less the headroom), rounded
 }
 
 TEST_F(SdlMixerAudioPlayerTest, SameEffectTwiceTakesTwoChannelsAndAFullMixerDrops) {
