@@ -11,6 +11,7 @@
 //   down X Y      a touch began                  up X Y       that touch ended
 //   background    the application goes to the background; foreground: it comes back
 //   shot PATH     save the last drawn frame as an RGB PNG
+//   key, keydown, keyup, pad, paddown, padup, padaxis, padremove: keys and pads (ScriptInput.h)
 // Touches go through the ad placeholders first, as in the window: an interstitial placeholder
 // takes the next tap and closes. The whole script is checked before the run: a command that is
 // not understood, or a wait or frame count beyond a day, is refused with status 2. A resource
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "app/ResourceCheck.h"
+#include "app/ScriptInput.h"
 #include "BuildSettings.h"
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/desktop/DesktopHost.h"
@@ -167,12 +169,13 @@ void startChosenScene(const std::string& name) {
 
 // One command of a headless script, checked before the run starts.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot };
+    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot, Input };
     Kind kind = Kind::Frames;
     double seconds = 0;  // Wait
     int frames = 0;      // Frames
     engine::Vec2 point;  // Tap, Down, Up
     std::string path;    // Shot
+    ScriptInput input;   // Input
 };
 
 std::vector<std::string> scriptLines(const std::string& script) {
@@ -226,6 +229,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& script)
         } else if (name == "shot") {
             command.kind = Kind::Shot;
             in >> command.path;
+        } else if (isScriptInputCommand(name)) {
+            command.kind = Kind::Input;
+            if (std::optional<ScriptInput> input = parseScriptInput(name, in, problem)) command.input = *input;
         } else {
             problem = "unknown command";
         }
@@ -285,6 +291,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
         if (!passed.empty()) host.director().queueTouches(phase, std::move(passed));
     };
     int touchId = 1000;
+    ScriptInputPlayer input(ads);
     for (const ScriptCommand& command : commands) {
         switch (command.kind) {
             case ScriptCommand::Kind::Wait:
@@ -303,6 +310,9 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
                 break;
             case ScriptCommand::Kind::Up:
                 queue(engine::TouchPhase::Ended, {touchId, command.point});
+                break;
+            case ScriptCommand::Kind::Input:
+                input.play(command.input);
                 break;
             case ScriptCommand::Kind::Background:
                 host.enterBackground();
