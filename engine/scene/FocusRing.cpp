@@ -24,9 +24,10 @@ constexpr float kOutsetPoints = 4.0f;   // between the rectangle and the line's 
 constexpr int kCornerPixels = static_cast<int>(kCornerPoints) * kPixelsPerPoint;
 constexpr int kMiddlePixels = 2;
 constexpr int kSidePixels = 2 * kCornerPixels + kMiddlePixels;
-// Warm light: the sun over the title's town.
-constexpr Color3B kLineColor{255, 214, 120};
-constexpr Color3B kInnerEdgeColor{120, 70, 40};  // a hair of dark on the inside, for the light buttons
+// The sun over the title's town, deepened so that it stands out on cream; the ink of the outlines.
+constexpr Color3B kLineColor{240, 158, 52};
+constexpr Color3B kGlowColor{255, 222, 140};
+constexpr Color3B kInnerEdgeColor{50, 44, 78};
 
 // The ring line's centre runs at kRadiusPoints from the corner centre, which stands
 // kCornerPoints from the slice's outer edges.
@@ -57,9 +58,10 @@ Texture* makeRingTexture() {
                 alpha = 1.0f;
             } else if (d > 0.0f) {
                 const float t = (d - kLinePoints / 2.0f) / kGlowPoints;
-                alpha = t < 1.0f ? 0.55f * (1.0f - t) * (1.0f - t) : 0.0f;
-            } else if (inside > -1.0f) {
-                alpha = 0.6f * (1.0f + inside);
+                alpha = t < 1.0f ? 0.7f * (1.0f - t) * (1.0f - t) : 0.0f;
+                colour = kGlowColor;
+            } else if (inside > -1.5f) {
+                alpha = 0.75f * std::min(1.0f, 1.5f + inside);
                 colour = kInnerEdgeColor;
             }
             // Smooth the line's own edges over half a point.

@@ -1,5 +1,6 @@
-// Draws the key focus: a soft warm ring with rounded corners around a rectangle, in the golden
-// light of the game's evening sky, so that it reads on the dark sky and on the cream windows.
+// Draws the key focus: a ring with rounded corners around a rectangle, amber with a soft golden
+// glow outside and a hair of the game's ink inside, so that it reads on the dark night sky, on
+// the evening gradient and on the cream windows alike.
 // It only appends quads to a draw list; it never looks at the scene.
 #pragma once
 

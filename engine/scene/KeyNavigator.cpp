@@ -125,8 +125,9 @@ bool KeyNavigator::settleFocus(Scene* scene, const Survey& s) {
     }
     if (focusIndex(s) >= 0) return true;
     if (m_focus.get() && s.takesSideKeys) m_movedHere = false;  // its window closed: back to play
-    // The default: the screen's way back (the safe choice in a window), else the largest button
-    // (the screen's main one), the first in reading order among equals.
+    // The default: the screen's way back (the safe choice in a window), else the tallest button
+    // (a screen's main button is its tallest: start, fly again), the first in reading order
+    // among equals.
     const Target* chosen = nullptr;
     for (const Target& t : s.targets)
         if (t.roles & KeyRole::kBack) {
@@ -135,8 +136,7 @@ bool KeyNavigator::settleFocus(Scene* scene, const Survey& s) {
         }
     if (!chosen) {
         for (const Target& t : s.targets)
-            if (!chosen || t.box.size.width * t.box.size.height > chosen->box.size.width * chosen->box.size.height)
-                chosen = &t;
+            if (!chosen || t.box.size.height > chosen->box.size.height + 0.5f) chosen = &t;
     }
     m_focus = WeakHandle<Node>(chosen->node.get());
     return true;
