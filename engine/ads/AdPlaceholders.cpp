@@ -81,6 +81,8 @@ bool AdPlaceholders::filterKey(const KeyEvent& event) {
         m_lastInputWasKey = true;
         if (!m_interstitial) return true;
         m_interstitialKeys.insert(event.origin);
+        // The player uses keys: once the interstitial closes, the screen's focus shows at once.
+        Director::shared().noteKeyUsed();
         return false;
     }
     if (m_interstitialKeys.erase(event.origin) == 0) return true;

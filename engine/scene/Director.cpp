@@ -175,6 +175,8 @@ void Director::queueKey(const KeyEvent& event) {
     m_touchQueue.push_back(std::move(batch));
 }
 
+void Director::noteKeyUsed() { m_keys->keyUsed(); }
+
 Node* Director::keyFocus() {
     if (m_fadeOutgoing || !m_running || !m_running->isRunning()) return nullptr;
     return m_keys->shownFocus(m_running.get());

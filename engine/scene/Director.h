@@ -130,6 +130,9 @@ public:
     // A key press or release, delivered at the start of the next frame with the touches, in the
     // order of the calls. Hosts pass no key repeats.
     void queueKey(const KeyEvent& event);
+    // A key that something outside the scene took (the ad stand-ins): the focus shows from now
+    // on, as after a key the scene got.
+    void noteKeyUsed();
     // The node the key focus ring is drawn around in the running scene, or null (tests).
     Node* keyFocus();
 

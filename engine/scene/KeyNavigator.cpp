@@ -160,15 +160,19 @@ void KeyNavigator::moveFocus(const Survey& s, Key key, bool shift) {
         case Key::Up: direction = {0.0f, 1.0f}; break;
         default: direction = {0.0f, -1.0f}; break;
     }
-    // The nearest target on that side, a step across the line counting twice a step along it.
-    const Vec2 from = centreOf(s.targets[static_cast<std::size_t>(current)].box);
+    // The nearest target on that side, a step across the line counting twice a step along it;
+    // on that side means beyond the focused button's own edge, so that a neighbour a little
+    // off the row's line is not below it.
+    const Rect& at = s.targets[static_cast<std::size_t>(current)].box;
+    const Vec2 from = centreOf(at);
+    const float ownHalf = direction.x != 0.0f ? at.size.width / 2.0f : at.size.height / 2.0f;
     const Target* best = nullptr;
     float bestScore = 0.0f;
     for (int i = 0; i < count; ++i) {
         if (i == current) continue;
         const Vec2 to = centreOf(s.targets[static_cast<std::size_t>(i)].box);
         const float along = (to.x - from.x) * direction.x + (to.y - from.y) * direction.y;
-        if (along < 1.0f) continue;
+        if (along <= ownHalf) continue;
         const float across = std::fabs((to.x - from.x) * direction.y - (to.y - from.y) * direction.x);
         const float score = along + 2.0f * across;
         if (!best || score < bestScore) {

@@ -35,6 +35,8 @@ public:
     void handle(Scene* scene, const KeyEvent& event, TouchDispatcher& touches, float designHeight);
     // A touch of the player's own: the focus hides until the next key.
     void playerTouched() { m_keyMode = false; }
+    // A key taken before the scene saw it: the focus shows as after any key.
+    void keyUsed() { m_keyMode = true; }
     // Appends the focus ring, if it shows, for the running scene (the director calls it outside fades).
     void appendFocus(Scene* scene, DrawList& list);
     // The node the ring is drawn around now, or null.

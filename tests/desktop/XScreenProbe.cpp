@@ -1,7 +1,7 @@
 // One step of the full-screen and resizing test on an X display, on the window of a process id:
 //
-//   XScreenProbe PID key NAME            presses and releases a key on the window (an X keysym
-//                                        name: F11, Escape, Return, Tab, Left...)
+//   XScreenProbe PID key NAME...         presses and releases keys on the window, in order (X
+//                                        keysym names: F11, Escape, Return, Tab, Left...)
 //   XScreenProbe PID resize W H          asks for a new size of the window
 //   XScreenProbe PID click X Y           a click at window pixel X, Y
 //   XScreenProbe PID size W H TIMEOUT    waits until the window is W by H pixels
@@ -111,20 +111,23 @@ void savePpm(const Capture& seen, const std::string& path) {
     std::fclose(f);
 }
 
-void sendKey(Display* display, Window window, const std::string& name) {
+// Presses and releases a key; the times step 5 ms a press and a release.
+void sendKey(Display* display, Window window, const std::string& name, Time& time) {
     const KeySym sym = XStringToKeysym(name.c_str());
     XEvent event{};
     event.xkey.display = display;
     event.xkey.window = window;
     event.xkey.root = DefaultRootWindow(display);
-    event.xkey.time = CurrentTime;
+    event.xkey.time = time;
     event.xkey.same_screen = True;
     event.xkey.keycode = XKeysymToKeycode(display, sym);
     event.xkey.type = KeyPress;
     XSendEvent(display, window, True, KeyPressMask, &event);
     event.xkey.type = KeyRelease;
+    event.xkey.time = time + 5;
     XSendEvent(display, window, True, KeyReleaseMask, &event);
     XFlush(display);
+    time += 10;
 }
 
 void sendClick(Display* display, Window window, int x, int y) {
@@ -167,8 +170,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "XScreenProbe: no window of process %ld\n", pid);
         return 2;
     }
-    if (step == "key" && argc == 4) {
-        sendKey(display, window, argv[3]);
+    if (step == "key" && argc >= 4) {
+        // Real, distinct times: SDL takes a release followed within 2 ms by a press of the same
+        // key for the keyboard's auto-repeat, which would swallow the second of two Enters.
+        Time time = static_cast<Time>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count() &
+                                      0xffffffff);
+        for (int i = 3; i < argc; ++i) sendKey(display, window, argv[i], time);
         return 0;
     }
     if (step == "resize" && argc == 5) {

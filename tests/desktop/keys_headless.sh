@@ -61,14 +61,14 @@ run title-share title "wait 2; key tab; key tab; key tab; key space; wait 2"
 [ -s "$work/title-share/marovane.png" ] || fail "the share button pressed by keys saved no picture"
 echo "title: Start, the speaker (Tab and M) and share pressed by keys"
 
-# 3. Result: Escape closes the interstitial; Enter shows the focus on the tallest button and
-# Enter again flies, as a tap anywhere and a tap on fly-again do.
-run result-touch result "wait 2; tap 240 400; wait 0.5; frames 1; tap 368 170; wait 3; shot OUT/game.png"
-run result-keys result "wait 2; key escape; wait 0.5; key enter; frames 1; key enter; wait 3; shot OUT/game.png"
+# 3. Result: Escape closes the interstitial, and the focus shows at once on the tallest button:
+# Enter flies again, as a tap anywhere and a tap on fly-again do.
+run result-touch result "wait 2; tap 240 400; wait 0.5; tap 368 170; wait 3; shot OUT/game.png"
+run result-keys result "wait 2; key escape; wait 0.5; key enter; wait 3; shot OUT/game.png"
 same "$work/result-touch/game.png" "$work/result-keys/game.png" "fly again by keys and by taps"
-run result-giveup result "wait 2; key escape; wait 0.5; key tab; key left; key enter; wait 2"
+run result-giveup result "wait 2; key escape; wait 0.5; key left; key enter; wait 2"
 grep -q "s.height" "$work/result-giveup.log" || fail "give-up pressed by keys did not lead to the title"
-run result-share result "wait 2; key escape; wait 0.5; key tab; key up; key enter; wait 2"
+run result-share result "wait 2; key escape; wait 0.5; key up; key enter; wait 2"
 [ -s "$work/result-share/marovane2.png" ] || fail "the result's share button pressed by keys saved no picture"
 # The review window on the fifth visit: Escape is "later" (nothing stored), OK is two steps down.
 run review-later result "wait 2; key escape; wait 0.5" "$(settings REVIEWCNT=4)"

@@ -50,38 +50,58 @@ ref() {
     --scene "$scene" --script "$script; shot $work/$name.png" 2>"$work/ref-$name.log"
 }
 ref explanation game "wait 3"
+ref ready game "wait 3; key enter; frames 1; key enter; frames 2"
 ref pause game "wait 3; key enter; frames 1; key enter; frames 2; key left; frames 2; key escape; wait 1"
 ref title title "wait 3"
 
 fail() {
   echo "$1"
-  grep -v '^ALSA' "$work/game.log" | tail -20
+  tail -5 "$work/probe.log"
+  grep -v "^ALSA" "$work/game.log" | tail -40
   exit 1
 }
 step() { "$probe" "$game_pid" "$@" >>"$work/probe.log" 2>&1; }
+# F11 until the window has the size: on a loaded machine the window manager may still be busy
+# with the window's last change when the key comes, and SDL then drops it.
+switch_to() {
+  local w=$1 h=$2
+  for _ in 1 2 3; do
+    step key F11
+    step size "$w" "$h" 10 && return 0
+  done
+  return 1
+}
 
 "$marovane" --no-java --offline --surface 540x960 --resources "$resources" --writable "$work/w/" --scene game \
   2>"$work/game.log" &
 game_pid=$!
 step looks "$work/explanation.png" 540 960 90 || fail "the window did not show the explanation"
 
-step key F11
-step size 1600 1200 30 || fail "F11 did not make the window fill the 1600x1200 screen"
+switch_to 1600 1200 || fail "F11 did not make the window fill the 1600x1200 screen"
 step looks "$work/explanation.png" 540 960 30 || fail "full screen did not show the whole game between black bars"
 echo "full screen: 1600x1200, the game whole at x1.25, centred between black bars"
 
-# Keys typed on the window: the first Enter only shows the focus, the second presses.
-step key Return
-step key Return
-step key Left
-step key Escape
+# Keys typed on the window: the first Enter only shows the focus, the second dismisses the
+# explanation; then Left and Escape at once (the pause must come before the jump's fall ends
+# the run). A loaded window manager may still hold the window's last change when keys come;
+# the Enters are sent again until the explanation is gone (more Enters change nothing then).
+ready=""
+for _ in 1 2 3; do
+  step key Return Return
+  if step looks "$work/ready.png" 540 960 10; then ready=1; break; fi
+done
+[ -n "$ready" ] || fail "two Enters did not dismiss the explanation"
+step key Left Escape
 step looks "$work/pause.png" 540 960 30 || fail "Enter, Left and Escape did not lead to the pause window"
 echo "keys: Enter dismissed the explanation, Left started the run, Escape opened the pause window"
 
-step key F11
-step size 540 960 30 || fail "F11 did not give the 540x960 window back"
-step resize 800 700
-step size 800 700 30 || fail "the window could not be resized to 800x700"
+switch_to 540 960 || fail "F11 did not give the 540x960 window back"
+resized=""
+for _ in 1 2 3; do
+  step resize 800 700
+  if step size 800 700 10; then resized=1; break; fi
+done
+[ -n "$resized" ] || fail "the window could not be resized to 800x700"
 step looks "$work/pause.png" 540 960 30 || fail "the resized window did not show the whole game between black bars"
 echo "resized: 800x700, the game whole at x0.729, centred between black bars"
 
