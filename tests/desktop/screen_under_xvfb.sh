@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Under Xvfb with a window manager (full screen is the window manager's to grant): keys typed on
-# the window reach the game (Enter shows the focus on the first-play explanation and dismisses
-# it, Left starts the run, Escape opens the pause window); F11 makes the window fill the screen
-# and shows the whole game centred between black bars; F11 again and a resize to a landscape
-# window do the same at another size; a click on the pause window's back-to-title button in
-# the resized window lands on it (the title follows).
+# Under Xvfb with a window manager (full screen is the window manager's to grant), on the title:
+# F11 makes the window fill the screen and shows the whole game centred between black bars; M
+# typed on it switches the sound off; F11 again and a resize to a landscape window show the
+# whole game at another size; a click on the share button in the resized window lands on it
+# (its picture is saved); Enter, Enter start the game (the first shows the focus).
 # Exits 77 (skipped) when Xvfb or openbox is missing. Every wait polls with a deadline.
 #   screen_under_xvfb.sh MAROVANE XSCREENPROBE RESOURCE_DIR
 set -euo pipefail
@@ -43,73 +42,74 @@ export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
 
-# References from headless runs of the same moments on the same 540x960 surface.
+# References from headless runs of the same screens on the same 540x960 surface.
 ref() {
   local name=$1 scene=$2 script=$3
   "$marovane" --headless --no-java --offline --resources "$resources" --writable "$work/ref-$name/" \
     --scene "$scene" --script "$script; shot $work/$name.png" 2>"$work/ref-$name.log"
 }
-ref explanation game "wait 3"
-ref ready game "wait 3; key enter; frames 1; key enter; frames 2"
-ref pause game "wait 3; key enter; frames 1; key enter; frames 2; key left; frames 2; key escape; wait 1"
 ref title title "wait 3"
+ref explanation game "wait 3"
 
 fail() {
   echo "$1"
   tail -5 "$work/probe.log"
-  grep -v "^ALSA" "$work/game.log" | tail -40
+  grep -v '^ALSA' "$work/game.log" | tail -20
   exit 1
 }
 step() { "$probe" "$game_pid" "$@" >>"$work/probe.log" 2>&1; }
-# F11 until the window has the size: on a loaded machine the window manager may still be busy
-# with the window's last change when the key comes, and SDL then drops it.
-switch_to() {
-  local w=$1 h=$2
+# A busy window manager may still hold the window's last change when a key or a request comes,
+# and the request is then lost: each step is asked again until its effect shows.
+until_seen() {
+  local what=$1
+  shift
   for _ in 1 2 3; do
-    step key F11
-    step size "$w" "$h" 10 && return 0
+    "$@" && return 0
   done
   return 1
 }
+switch_to() { step key F11 && step size "$1" "$2" 10; }
+resize_to() { step resize "$1" "$2" && step size "$1" "$2" 10; }
+file_has() {  # FILE PATTERN: waits up to 10 s
+  for _ in $(seq 1 100); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+press_m() { step key m && file_has "$work/w/settings.txt" '^SOUNDFLG=1$'; }
+start_by_keys() { step key Return Return && step looks "$work/explanation.png" 540 960 10; }
 
-"$marovane" --no-java --offline --surface 540x960 --resources "$resources" --writable "$work/w/" --scene game \
+"$marovane" --no-java --offline --surface 540x960 --resources "$resources" --writable "$work/w/" --scene title \
   2>"$work/game.log" &
 game_pid=$!
-step looks "$work/explanation.png" 540 960 90 || fail "the window did not show the explanation"
+step looks "$work/title.png" 540 960 90 || fail "the window did not show the title"
 
-switch_to 1600 1200 || fail "F11 did not make the window fill the 1600x1200 screen"
-step looks "$work/explanation.png" 540 960 30 || fail "full screen did not show the whole game between black bars"
+until_seen full switch_to 1600 1200 || fail "F11 did not make the window fill the 1600x1200 screen"
+step looks "$work/title.png" 540 960 30 || fail "full screen did not show the whole game between black bars"
 echo "full screen: 1600x1200, the game whole at x1.25, centred between black bars"
 
-# Keys typed on the window: the first Enter only shows the focus, the second dismisses the
-# explanation; then Left and Escape at once (the pause must come before the jump's fall ends
-# the run). A loaded window manager may still hold the window's last change when keys come;
-# the Enters are sent again until the explanation is gone (more Enters change nothing then).
-ready=""
-for _ in 1 2 3; do
-  step key Return Return
-  if step looks "$work/ready.png" 540 960 10; then ready=1; break; fi
-done
-[ -n "$ready" ] || fail "two Enters did not dismiss the explanation"
-step key Left Escape
-step looks "$work/pause.png" 540 960 30 || fail "Enter, Left and Escape did not lead to the pause window"
-echo "keys: Enter dismissed the explanation, Left started the run, Escape opened the pause window"
+until_seen sound press_m || fail "M typed on the window did not switch the sound off"
+echo "keys: M switched the sound off"
 
-switch_to 540 960 || fail "F11 did not give the 540x960 window back"
-resized=""
-for _ in 1 2 3; do
-  step resize 800 700
-  if step size 800 700 10; then resized=1; break; fi
-done
-[ -n "$resized" ] || fail "the window could not be resized to 800x700"
-step looks "$work/pause.png" 540 960 30 || fail "the resized window did not show the whole game between black bars"
+until_seen window switch_to 540 960 || fail "F11 did not give the 540x960 window back"
+until_seen resized resize_to 800 700 || fail "the window could not be resized to 800x700"
+step looks "$work/title.png" 540 960 30 || fail "the resized window did not show the whole game between black bars"
 echo "resized: 800x700, the game whole at x0.729, centred between black bars"
 
-# The back-to-title button's centre, design point (240, 478): view pixel (270, 422), in the
-# 800x700 window x 203 + 270 * 700 / 960 = 400, y 422 * 700 / 960 = 308.
-step click 400 308
-step looks "$work/title.png" 540 960 30 || fail "the click on back-to-title in the resized window missed it"
-echo "click: the back-to-title button at window pixel 400, 308 took the game to the title"
+# The share button's centre, design point (260, 692): view pixel (292.5, 181.5), in the 800x700
+# window x 203 + 292.5 * 700 / 960 = 416, y 181.5 * 700 / 960 = 132. Unmapped, that pixel would
+# be design point (370, 736), right of the button.
+step click 416 132
+for _ in $(seq 1 300); do
+  [ -s "$work/w/marovane.png" ] && break
+  sleep 0.1
+done
+[ -s "$work/w/marovane.png" ] || fail "the click on the share button in the resized window missed it"
+echo "click: the share button at window pixel 416, 132 saved its picture"
+
+until_seen start start_by_keys || fail "Enter, Enter did not start the game"
+echo "keys: Enter showed the focus on Start, Enter started the game"
 
 kill -TERM "$game_pid"
 for _ in $(seq 1 600); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
