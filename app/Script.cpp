@@ -134,6 +134,10 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& script,
             problem = syntax.read(words, area, command);
             break;
         }
+        if (isScriptInputCommand(name)) {
+            command.kind = Kind::Input;
+            problem = readScriptInput(name, words, command.input);
+        }
         if (!problem.empty()) {
             const std::size_t first = line.find_first_not_of(" \t\r");
             const std::size_t last = line.find_last_not_of(" \t\r");

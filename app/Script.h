@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptInput.h"
 #include "engine/base/Geometry.h"
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot };
+    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot, Input };
     Kind kind = Kind::Frames;
     double seconds = 0;  // Wait
     int frames = 0;      // Frames
     engine::Vec2 point;  // Tap, Down, Up: design points
     std::string path;    // Shot
+    ScriptInput input;   // Input: a key or pad command (app/ScriptInput.h)
 };
 
 // The visible area of the run's surface, in design points: where a touch can be.

@@ -11,6 +11,7 @@
 //   down X Y      a touch began                  up X Y       that touch ended
 //   background    the application goes to the background; foreground: it comes back
 //   shot PATH     save the last drawn frame as an RGB PNG
+//   key, keydown, keyup, pad, paddown, padup, padaxis, padremove: keys and pads (ScriptInput.h)
 // Touches go through the ad placeholders first, as in the window: an interstitial placeholder
 // takes the next tap and closes. The options and the whole script are checked before the run
 // (app/Options.h, app/Script.h): an unknown option or command, a missing or extra word, or a
@@ -35,6 +36,7 @@
 #include "app/Options.h"
 #include "app/ResourceCheck.h"
 #include "app/Script.h"
+#include "app/ScriptInput.h"
 #include "BuildSettings.h"
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/desktop/DesktopHost.h"
@@ -164,6 +166,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
         if (!passed.empty()) host.director().queueTouches(phase, std::move(passed));
     };
     int touchId = 1000;
+    ScriptInputPlayer input(ads);
     for (const ScriptCommand& command : commands) {
         switch (command.kind) {
             case ScriptCommand::Kind::Wait:
@@ -182,6 +185,9 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
                 break;
             case ScriptCommand::Kind::Up:
                 queue(engine::TouchPhase::Ended, {touchId, command.point});
+                break;
+            case ScriptCommand::Kind::Input:
+                input.play(command.input);
                 break;
             case ScriptCommand::Kind::Background:
                 host.enterBackground();

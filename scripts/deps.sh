@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libpng-dev libjpeg-dev nlohmann-json3-dev
   openjdk-17-jdk
   librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho fonts-dejavu-core
-  python3 xvfb xauth libx11-dev xdg-utils
+  python3 xvfb xauth libx11-dev xdg-utils openbox
 )
 
 missing=()

@@ -54,6 +54,7 @@ void AdPlaceholders::followCallLog() {
         m_banner = false;
         m_interstitial = false;
         m_interstitialTouches.clear();
+        m_interstitialKeys.clear();
     }
     for (; m_callsSeen < calls.size(); ++m_callsSeen) {
         switch (calls[m_callsSeen].kind) {
@@ -74,8 +75,25 @@ bool AdPlaceholders::interstitialShown() {
     return m_interstitial;
 }
 
+bool AdPlaceholders::filterKey(const KeyEvent& event) {
+    followCallLog();
+    if (event.down) {
+        m_lastInputWasKey = true;
+        if (!m_interstitial) return true;
+        m_interstitialKeys.insert(event.origin);
+        // The player uses keys: once the interstitial closes, the screen's focus shows at once.
+        Director::shared().noteKeyUsed();
+        return false;
+    }
+    if (m_interstitialKeys.erase(event.origin) == 0) return true;
+    if (m_interstitial && (event.key == Key::Enter || event.key == Key::Space || event.key == Key::Escape))
+        m_interstitial = false;
+    return false;
+}
+
 std::vector<TouchPoint> AdPlaceholders::filterTouches(TouchPhase phase, const std::vector<TouchPoint>& touches) {
     followCallLog();
+    if (!touches.empty() && phase == TouchPhase::Began) m_lastInputWasKey = false;
     std::vector<TouchPoint> passed;
     passed.reserve(touches.size());
     bool clicked = false;
@@ -179,6 +197,8 @@ void AdPlaceholders::appendInterstitial(DrawList& list) {
     addRect(list, closeLeft, closeBottom, kCloseSizePoints, kCloseSizePoints, kCardEdgeColor);
     addText(list, text(kClose, kCloseMark, 28.0f),
             Vec2(closeLeft + kCloseSizePoints / 2.0f, closeBottom + kCloseSizePoints / 2.0f), kCardColor);
+    // Its only button: Enter, Space and Escape close it, so the keys' focus stands on it.
+    if (m_lastInputWasKey) m_ring.append(list, Rect(closeLeft, closeBottom, kCloseSizePoints, kCloseSizePoints));
 }
 
 }  // namespace engine

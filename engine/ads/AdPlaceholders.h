@@ -1,6 +1,7 @@
 // The desktop's stand-ins for the ad network's views, drawn above everything the scene drew:
 // once the bottom banner was created, a neutral band over the bottom 75 points; after each
-// interstitial show, an overlay over the whole screen that takes every touch until it is clicked.
+// interstitial show, an overlay over the whole screen that takes every touch and key until it is
+// clicked, or closed by Enter, Space or Escape (its close mark then carries the key focus ring).
 // It reads engine::AdCallLog and decorates another renderer; it never touches the scene graph.
 #pragma once
 
@@ -12,6 +13,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/FocusRing.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/services/Renderer.h"
 
 namespace engine {
@@ -40,6 +43,10 @@ public:
     // Touches that began before the interstitial appeared still reach the game to their end.
     std::vector<TouchPoint> filterTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
 
+    // Whether one key event reaches the game. A press while the interstitial shows belongs to it,
+    // and so does its release, which closes the interstitial for Enter, Space and Escape.
+    bool filterKey(const KeyEvent& event);
+
     bool bannerShown();
     bool interstitialShown();
 
@@ -61,6 +68,9 @@ private:
     bool m_banner = false;
     bool m_interstitial = false;
     std::set<int> m_interstitialTouches;
+    std::set<std::uint32_t> m_interstitialKeys;  // origins of presses it took
+    bool m_lastInputWasKey = false;
+    FocusRing m_ring;
     Text m_texts[3];
     bool m_textTried[3] = {false, false, false};
 };

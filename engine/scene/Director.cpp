@@ -7,6 +7,7 @@
 #include "engine/media/Texture.h"
 #include "engine/media/TextureCache.h"
 #include "engine/scene/DrawList.h"
+#include "engine/scene/KeyNavigator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/View.h"
@@ -45,7 +46,10 @@ Director& Director::shared() {
     return *director;
 }
 
-Director::Director() : m_drawList(std::make_unique<DrawList>()), m_touches(std::make_unique<TouchDispatcher>()) {}
+Director::Director()
+    : m_drawList(std::make_unique<DrawList>()),
+      m_touches(std::make_unique<TouchDispatcher>()),
+      m_keys(std::make_unique<KeyNavigator>()) {}
 
 float Director::fixedWidthDesignHeight(int widthPixels, int heightPixels, float designWidth) {
     // Single precision throughout: with doubles, 800 x 1280 would give 769 instead of 768.
@@ -157,7 +161,25 @@ std::uint64_t Director::firstFrameFor(Phase phase) const {
 
 void Director::queueTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
     if (touches.empty()) return;
-    m_touchQueue.push_back({phase, std::move(touches)});
+    m_keys->playerTouched();
+    QueuedBatch batch;
+    batch.phase = phase;
+    batch.touches = std::move(touches);
+    m_touchQueue.push_back(std::move(batch));
+}
+
+void Director::queueKey(const KeyEvent& event) {
+    QueuedBatch batch;
+    batch.isKey = true;
+    batch.key = event;
+    m_touchQueue.push_back(std::move(batch));
+}
+
+void Director::noteKeyUsed() { m_keys->keyUsed(); }
+
+Node* Director::keyFocus() {
+    if (m_fadeOutgoing || !m_running || !m_running->isRunning()) return nullptr;
+    return m_keys->shownFocus(m_running.get());
 }
 
 std::vector<RefPtr<Scene>> Director::activeScenes() const {
@@ -202,7 +224,12 @@ void Director::dispatchTouches() {
     for (const QueuedBatch& batch : batches) {
         // A batch may change scenes or start a fade: each one looks at the state as it is now.
         const bool enabled = !m_fadeOutgoing && m_running && m_running->isRunning();
-        m_touches->dispatch(enabled ? m_running.get() : nullptr, batch.phase, batch.touches, visibleSize().height);
+        Scene* scene = enabled ? m_running.get() : nullptr;
+        if (batch.isKey) {
+            m_keys->handle(scene, batch.key, *m_touches, visibleSize().height);
+        } else {
+            m_touches->dispatch(scene, batch.phase, batch.touches, visibleSize().height);
+        }
     }
 }
 
@@ -277,6 +304,7 @@ void Director::draw() {
                           static_cast<std::uint8_t>(std::lround(cover * 255.0)));
     } else if (m_running) {
         m_running->visit(list, identity);
+        if (m_running->isRunning()) m_keys->appendFocus(m_running.get(), list);
     }
     m_renderer->drawFrame(list);
 }
@@ -285,6 +313,7 @@ void Director::reset() {
     ENGINE_ASSERT(m_phase == Phase::Idle, "reset inside a frame");
     m_touchQueue.clear();
     m_touches->clear();
+    m_keys->clear();
     if (RefPtr<Scene> pending = std::move(m_pending)) pending->cleanup();
     for (RefPtr<Scene>* slot : {&m_fadeOutgoing, &m_running}) {
         if (RefPtr<Scene> scene = std::move(*slot)) {

@@ -3,7 +3,8 @@
 //
 // One frame, stepFrame(), in this order:
 //  1. dt = the frame interval (1/60 s), or 0 for the first frame after the loop starts/restarts;
-//  2. the touch batches queued since the last frame (none are delivered while a fade runs);
+//  2. the touch batches and key events queued since the last frame, in the order they came (none
+//     are delivered while a fade runs; KeyNavigator.h says what a key does);
 //  3. MainThreadQueue::shared().drain() (HTTP completions, decoded outside pictures);
 //  4. the action step: every action of every running node whose actions are not paused, scene by
 //     scene (an outgoing scene of a fade first), each tree in pre-order, a node's actions in the
@@ -49,10 +50,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/KeyInput.h"
 
 namespace engine {
 
 class DrawList;
+class KeyNavigator;
 class Node;
 class Renderer;
 class Scene;
@@ -122,7 +125,16 @@ public:
     double frameDelta() const { return m_lastDelta; }
 
     // Touch batches, delivered at the start of the next frame. One call is one platform event.
+    // A touch of the player's hides the key focus.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> touches);
+    // A key press or release, delivered at the start of the next frame with the touches, in the
+    // order of the calls. Hosts pass no key repeats.
+    void queueKey(const KeyEvent& event);
+    // A key that something outside the scene took (the ad stand-ins): the focus shows from now
+    // on, as after a key the scene got.
+    void noteKeyUsed();
+    // The node the key focus ring is drawn around in the running scene, or null (tests).
+    Node* keyFocus();
 
     // Non-owning; null draws nothing.
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
@@ -143,8 +155,10 @@ private:
     ~Director() = delete;  // the one director lives for the whole process
 
     struct QueuedBatch {
-        TouchPhase phase;
+        TouchPhase phase = TouchPhase::Began;
         std::vector<TouchPoint> touches;
+        bool isKey = false;
+        KeyEvent key;
     };
     void request(Scene* scene, bool fade, float seconds);
     void applySceneChanges();
@@ -179,6 +193,7 @@ private:
     Renderer* m_renderer = nullptr;
     std::unique_ptr<DrawList> m_drawList;
     std::unique_ptr<TouchDispatcher> m_touches;
+    std::unique_ptr<KeyNavigator> m_keys;
     std::vector<QueuedBatch> m_touchQueue;
 };
 

@@ -34,6 +34,7 @@ Node::Node()
       m_updateScheduled(false),
       m_tag(kNoTag),
       m_zOrder(0),
+      m_keyRoles(0),
       m_orderOfArrival(0),
       m_activeFromFrame(0),
       m_updateFromFrame(0),

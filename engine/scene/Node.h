@@ -94,6 +94,10 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     int zOrder() const { return m_zOrder; }
+    // What the keys may do with this node (a KeyRole mask, KeyInput.h): a screen names its way
+    // back, its pause and its sound switch, and the pictures it answers touches on.
+    void setKeyRoles(unsigned roles) { m_keyRoles = roles; }
+    unsigned keyRoles() const { return m_keyRoles; }
 
     // Maps between this node's content coordinates (0, 0 at the bottom left of its content)
     // and its parent's.
@@ -178,6 +182,7 @@ private:
     bool m_updateScheduled;
     int m_tag;
     int m_zOrder;
+    unsigned m_keyRoles;
     std::uint64_t m_orderOfArrival;
     std::uint64_t m_activeFromFrame;  // first frame in which held actions may step (set at entry)
     std::uint64_t m_updateFromFrame;   // first frame of the per-frame update

@@ -18,11 +18,7 @@ void collectDrawOrder(Node* node, std::vector<RefPtr<Node>>& out) {
     for (; i < children.size(); ++i) collectDrawOrder(children[i].get(), out);
 }
 
-std::vector<RefPtr<Node>> topFirst(Scene* scene) {
-    std::vector<RefPtr<Node>> order;
-    collectDrawOrder(scene, order);
-    return {order.rbegin(), order.rend()};
-}
+std::vector<RefPtr<Node>> topFirst(Scene* scene) { return TouchDispatcher::nodesTopFirst(scene); }
 
 using Batch = std::vector<RefPtr<Touch>>;
 
@@ -54,6 +50,12 @@ bool hasListeners(const std::vector<RefPtr<Node>>& nodes) {
 }
 
 }  // namespace
+
+std::vector<RefPtr<Node>> TouchDispatcher::nodesTopFirst(Scene* scene) {
+    std::vector<RefPtr<Node>> order;
+    collectDrawOrder(scene, order);
+    return {order.rbegin(), order.rend()};
+}
 
 void TouchDispatcher::dispatch(Scene* scene, TouchPhase phase, const std::vector<TouchPoint>& touches,
                                float designHeight) {

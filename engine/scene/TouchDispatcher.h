@@ -14,10 +14,14 @@
 namespace engine {
 
 class Menu;
+class Node;
 class Scene;
 
 class TouchDispatcher {
 public:
+    // The scene's nodes in the order touches reach them: the top of the drawing first.
+    static std::vector<RefPtr<Node>> nodesTopFirst(Scene* scene);
+
     // A null scene means delivery is off: the batch only updates the bookkeeping.
     void dispatch(Scene* scene, TouchPhase phase, const std::vector<TouchPoint>& touches, float designHeight);
     // Cancels every touch in progress (held buttons fire nothing) and ignores them until they end.

@@ -17,6 +17,7 @@
 #include "engine/media/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -140,6 +141,7 @@ bool GameScene::init() {
         scene_pattern::addButtonMenu(this, "back/Button_Kyuukei.png", "back/Button_Kyuukei_Push.png", &GameScene::tapStop, 12)
             .button;
     stopButton->setPosition(W - stopButton->contentSize().width / 2.0f, H - stopButton->contentSize().height / 2.0f);
+    stopButton->setKeyRoles(engine::KeyRole::kBack | engine::KeyRole::kPause);
 
     m_planet = engine::Sprite::create("back/planet/1.png");
     m_planet->setPosition(0.0f, H + m_planet->contentSize().height / 2.0f);
@@ -201,6 +203,8 @@ void GameScene::onEnter() {
             m_explanation->setPosition(W / 2.0f, m_baseLineY);
             m_explanation->setScale(0.0f);
             addChild(m_explanation, 14);
+            // A touch anywhere dismisses it; to the keys it is the one thing to press.
+            m_explanation->setKeyRoles(engine::KeyRole::kTouchable);
             m_explanationMask = engine::Sprite::create("back/BG_Mask.png");
             m_explanationMask->setPosition(W / 2.0f, H / 2.0f);
             addChild(m_explanationMask, 13);

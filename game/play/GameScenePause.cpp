@@ -2,6 +2,7 @@
 // buttons lead back into the run or to the title. The scene itself is never paused.
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -33,6 +34,8 @@ void GameScene::stopTap() {
                                          "button/stop_gamehemodorubotan_Push.png", &GameScene::tapBackGame, 16);
         backGame.button->setPosition(W / 2.0f, H / 2.0f - backGame.button->contentSize().height / 2.0f - 10.0f);
         m_backGameMenu = backGame.menu;
+        // Escape, P and Start close the window as they opened it.
+        backGame.button->setKeyRoles(engine::KeyRole::kBack | engine::KeyRole::kPause);
 
         const scene_pattern::ButtonMenu backTitle =
             scene_pattern::addButtonMenu(this, "button/stop_taitoruhemodorubotan.png",

@@ -5,6 +5,7 @@
 #include "engine/ads/NendInterstitialModule.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -160,6 +161,7 @@ void ResultScene::openReviewWindow() {
     later->setPosition(W / 2.0f, no->positionY() - no->contentSize().height / 2.0f - 20.0f -
                                      later->contentSize().height / 2.0f);
     m_reviewLaterMenu = laterMenu;
+    later->setKeyRoles(engine::KeyRole::kBack);
 
     auto [ok, okMenu] = addReviewButton("back/Retry/Button_Review.png", "back/Retry/Button_Review_Push.png",
                                         &ResultScene::tapReviewOK);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
@@ -109,6 +110,8 @@ bool TitleScene::init() {
     m_soundSprite->setPosition(20.0f + soundSize.width / 2.0f,
                                H - m_topMargin - 20.0f - soundSize.height / 2.0f);
     addChild(m_soundSprite, kMenuZOrder);
+    // A picture that the touch handler answers, not a button: the keys press it by a touch.
+    m_soundSprite->setKeyRoles(engine::KeyRole::kSound | engine::KeyRole::kTouchable);
 
     if (common->m_adsPending) {
         common->m_adsPending = false;

@@ -73,6 +73,9 @@ refused_option "--seed needs a value" --seed
 frames_form="frames counts 0 to 5184000 frames (a day), in decimal digits"
 wait_form="a wait is 0 to 86400 seconds (a day), in decimal"
 point_form="give X 0 to 480 and Y 0 to 854 (design points on the visible area), in decimal"
+key_form="give a key: left, right, up, down, a, d, p, m, tab, shift+tab, enter, space or escape"
+button_form="give the pad and a button: a, b, start, left, right, up, down, lb or rb"
+axis_form="give the pad, the axis x or y and a position -1 to 1, in decimal"
 while IFS='|' read -r script says; do
   refused 540x960 "$script" "bad script command \"$script\": $says"
 done <<EOF_CASES
@@ -102,6 +105,19 @@ shot a b.png|shot takes one PATH, without spaces, not also "b.png"
 shot|shot takes one PATH, without spaces
 background now|it takes no word, not also "now"
 jump 3|unknown command
+key|$key_form
+key jump|$key_form, not "jump"
+key left right|$key_form, not also "right"
+pad 1abc a|give a pad number 0 to 15, not "1abc"
+pad 16 a|give a pad number 0 to 15, not "16"
+pad -1 a|give a pad number 0 to 15, not "-1"
+pad 0 z|$button_form, not "z"
+pad 0 a b|$button_form, not also "b"
+padaxis 0 x 1.5|$axis_form, not "1.5"
+padaxis 0 x 1e0|$axis_form, not "1e0"
+padaxis 0 x --1|$axis_form, not "--1"
+padaxis 0 z 0.5|$axis_form, not "z"
+padremove 0 now|padremove takes a pad number, not also "now"
 EOF_CASES
 
 # The largest counts a script takes are checked against the surface it runs on.

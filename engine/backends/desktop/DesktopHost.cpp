@@ -10,6 +10,7 @@
 
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/desktop/DesktopInputMapping.h"
+#include "engine/backends/desktop/DesktopKeyInput.h"
 #include "engine/backends/desktop/DesktopWindowFit.h"
 #include "engine/backends/desktop/FramePacer.h"
 #include "engine/backends/desktop/SdlRenderer.h"
@@ -139,6 +140,40 @@ DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, Deskt
     return fit;
 }
 
+// Draws the view into the window's drawable whatever its size (resized, full screen): scaled by
+// one factor, centred, with black bars (the renderer clears the whole drawable each frame).
+// Returns the mapping of pointer positions that inverts it.
+DesktopInputMapping fitViewToWindow(SDL_Window* window, SDL_Renderer* renderer, int viewW, int viewH) {
+    int drawableW = 0;
+    int drawableH = 0;
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    const DesktopLetterbox box = letterboxView(drawableW, drawableH, viewW, viewH);
+    // The viewport is given in pixels at scale 1; the scale set afterwards applies inside it.
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    if (box == DesktopLetterbox{}) {
+        SDL_RenderSetViewport(renderer, nullptr);
+    } else {
+        const SDL_Rect port{box.offsetXPixels, box.offsetYPixels, drawableW - 2 * box.offsetXPixels,
+                            drawableH - 2 * box.offsetYPixels};
+        SDL_RenderSetViewport(renderer, &port);
+        SDL_RenderSetScale(renderer, box.scale, box.scale);
+    }
+    return DesktopInputMapping(DesktopInputMappingDef{windowW, windowH, viewW, viewH, drawableW, drawableH});
+}
+
+// F11 and Alt+Enter: full screen at the desktop's own resolution, and back to the window.
+void toggleFullscreen(SDL_Window* window) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENGINE_LOGW("desktop: cannot switch full screen (%s)", SDL_GetError());
+        return;
+    }
+    ENGINE_LOGI("desktop: full screen %s", full ? "off" : "on");
+}
+
 }  // namespace
 
 void DesktopHost::takeFocusBack() {
@@ -170,7 +205,8 @@ int DesktopHost::run() {
     // The window exists (hidden) before the start handler, so that the view it makes already
     // has the drawable's real pixels; it gets its title and is shown afterwards.
     parts.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_def.surfaceWidthPixels,
-                                    m_def.surfaceHeightPixels, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                                    m_def.surfaceHeightPixels,
+                                    SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!parts.window) {
         ENGINE_LOGE("desktop: cannot open a window (%s)", SDL_GetError());
         return 1;
@@ -210,12 +246,9 @@ int DesktopHost::run() {
         // A start handler that chose its own surface size gets a window of that size.
         fitDrawable(parts.window, parts.renderer, viewW, viewH, drawableW, drawableH);
     }
-    if (viewW != drawableW || viewH != drawableH) {
-        // Still different (the screen's pixels per unit do not divide it): stretch the view's
-        // pixels onto the drawable; input divides by the same factors.
-        SDL_RenderSetScale(parts.renderer, static_cast<float>(drawableW) / static_cast<float>(viewW),
-                           static_cast<float>(drawableH) / static_cast<float>(viewH));
-    }
+    // Still different where the screen's pixels per unit do not divide it: the view is drawn
+    // scaled into the drawable, as in a resized window.
+    DesktopInputMapping mapping = fitViewToWindow(parts.window, parts.renderer, viewW, viewH);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(parts.renderer, &info);
     ENGINE_LOGI("desktop: %s renderer, %dx%d drawable pixels, view %dx%d", info.name ? info.name : "?", drawableW,
@@ -223,10 +256,6 @@ int DesktopHost::run() {
     SDL_SetWindowTitle(parts.window, view->title().c_str());
     SDL_ShowWindow(parts.window);
 
-    int windowW = 0;
-    int windowH = 0;
-    SDL_GetWindowSize(parts.window, &windowW, &windowH);
-    const DesktopInputMapping mapping(DesktopInputMappingDef{windowW, windowH, viewW, viewH});
 
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForSdlRenderer(parts.renderer);
     std::unique_ptr<AdPlaceholders> ads;
@@ -240,6 +269,13 @@ int DesktopHost::run() {
         if (ads) touches = ads->filterTouches(phase, touches);
         if (!touches.empty()) director.queueTouches(phase, std::move(touches));
     };
+
+    DesktopKeyInput keys(DesktopKeyInputDef{
+        [&](const KeyEvent& event) {
+            if (!ads || ads->filterKey(event)) director.queueKey(event);
+        },
+        [&] { toggleFullscreen(parts.window); }});
+    keys.startPads();
 
     Backgrounding backgrounding;
     std::map<SDL_FingerID, int> fingerTouchIds;
@@ -261,6 +297,7 @@ int DesktopHost::run() {
                 if ((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) == 0) backgrounding.leave();
                 continue;
             }
+            if (keys.handleEvent(&event)) continue;
             switch (event.type) {
                 case SDL_QUIT:  // also SIGINT and SIGTERM, which SDL turns into this event
                     running = false;
@@ -313,6 +350,11 @@ int DesktopHost::run() {
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_CLOSE:
                             running = false;
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            mapping = fitViewToWindow(parts.window, parts.renderer, viewW, viewH);
+                            ENGINE_LOGI("desktop: the window is %dx%d units now", event.window.data1,
+                                        event.window.data2);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                         case SDL_WINDOWEVENT_FOCUS_LOST:

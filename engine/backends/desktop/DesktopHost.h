@@ -1,6 +1,7 @@
 // Runs the engine in a desktop window: the application's surface attributes and start handler,
-// then a window with the view's title and size (not resizable), frames paced to 60 per second,
-// mouse and touch-screen input as touch batches, minimise or loss of focus as the background
+// then a resizable window with the view's title and size, frames paced to 60 per second,
+// mouse and touch-screen input as touch batches, keys and game pads as key events
+// (DesktopKeyInput), F11 or Alt+Enter for full screen and back, minimise or loss of focus as the background
 // handler and restore, regained focus or takeFocusBack as the foreground handler. Closing the
 // window, SIGINT or SIGTERM end the run.
 //
@@ -8,8 +9,9 @@
 // it is smaller in window units), and the view's pixels are the drawable's, so the design height
 // follows the real pixels. With fitToUsableArea, the window is centred in the display's usable
 // area, and one that the area cannot hold with its borders gets the largest surface of the same
-// shape that fits (DesktopWindowFit). Input goes through DesktopInputMapping, the exact inverse
-// of drawing.
+// shape that fits (DesktopWindowFit). Resized or full screen, the window shows the view whole,
+// scaled by one factor and centred between black bars (DesktopWindowFit's letterbox); input goes
+// through DesktopInputMapping, the exact inverse of drawing.
 #pragma once
 
 #include <functional>

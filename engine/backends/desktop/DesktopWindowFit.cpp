@@ -10,6 +10,29 @@ std::ostream& operator<<(std::ostream& os, const DesktopSurface& s) {
     return os << s.widthPixels << "x" << s.heightPixels;
 }
 
+std::ostream& operator<<(std::ostream& os, const DesktopLetterbox& l) {
+    return os << "+" << l.offsetXPixels << "+" << l.offsetYPixels << " x" << l.scale;
+}
+
+DesktopLetterbox letterboxView(int drawableWidthPixels, int drawableHeightPixels, int viewWidthPixels,
+                               int viewHeightPixels) {
+    DesktopLetterbox box;
+    if (drawableWidthPixels <= 0 || drawableHeightPixels <= 0 || viewWidthPixels <= 0 || viewHeightPixels <= 0)
+        return box;
+    if (drawableWidthPixels == viewWidthPixels && drawableHeightPixels == viewHeightPixels) return box;
+    const double scaleX = static_cast<double>(drawableWidthPixels) / viewWidthPixels;
+    const double scaleY = static_cast<double>(drawableHeightPixels) / viewHeightPixels;
+    const double scale = std::min(scaleX, scaleY);
+    box.scale = static_cast<float>(scale);
+    const double shownW = viewWidthPixels * static_cast<double>(box.scale);
+    const double shownH = viewHeightPixels * static_cast<double>(box.scale);
+    box.offsetXPixels = static_cast<int>(std::floor((drawableWidthPixels - shownW) / 2.0 + 0.5));
+    box.offsetYPixels = static_cast<int>(std::floor((drawableHeightPixels - shownH) / 2.0 + 0.5));
+    box.offsetXPixels = std::max(box.offsetXPixels, 0);
+    box.offsetYPixels = std::max(box.offsetYPixels, 0);
+    return box;
+}
+
 DesktopSurface fitSurfaceToUsableArea(const DesktopWindowFitDef& def) {
     const DesktopSurface asked{def.surfaceWidthPixels, def.surfaceHeightPixels};
     // The drawable pixels that the window's client area may take.

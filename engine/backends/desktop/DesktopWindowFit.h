@@ -30,6 +30,19 @@ struct DesktopSurface {
 };
 std::ostream& operator<<(std::ostream& os, const DesktopSurface& s);
 
+// Where the view's pixels go in a drawable of another size (a resized or full-screen window):
+// scaled by one factor so that the whole surface shows with its shape, centred, with bars on the
+// two sides that are left over. The offset is in whole drawable pixels.
+struct DesktopLetterbox {
+    int offsetXPixels = 0;
+    int offsetYPixels = 0;
+    float scale = 1.0f;
+    bool operator==(const DesktopLetterbox&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const DesktopLetterbox& l);
+DesktopLetterbox letterboxView(int drawableWidthPixels, int drawableHeightPixels, int viewWidthPixels,
+                               int viewHeightPixels);
+
 // The asked-for surface when it fits (or when not even the smallest surface of its shape would),
 // else the largest whole multiple of its shape (width and height over their greatest common
 // divisor) that fits.

@@ -5,7 +5,9 @@
 #include "BuildSettings.h"
 #include "engine/ads/AdCallLog.h"
 #include "engine/media/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/ImageButton.h"
+#include "engine/scene/KeyInput.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/HttpClient.h"
@@ -320,3 +322,42 @@ TEST_F(TitleSceneTest, GameButtonOpensTheDeveloperPage) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressKey(engine::Key key, bool shift = false) {
+    engine::KeyEvent event;
+    event.key = key;
+    event.shift = shift;
+    event.origin = engine::originOfKey(key);
+    engine::Director::shared().queueKey(event);
+    event.down = false;
+    engine::Director::shared().queueKey(event);
+}
+
+}  // namespace
+
+// Keys make the same calls as touches: the Game button by Tab and Enter opens the developer
+// page with its sound; M flips the sound switch and stores it, as a touch on the speaker does.
+TEST_F(TitleSceneTest, KeysPressTheGameButtonAndTheSpeakerAsTouchesDo) {
+    TitleScene* title = runTitle();
+    ASSERT_NE(title, nullptr);
+    pressKey(engine::Key::Tab);  // shows the focus on Start
+    pressKey(engine::Key::Tab, true);
+    runFrames(1);
+    EXPECT_EQ(director().keyFocus(), buttonsOf(*title).game);
+    EXPECT_TRUE(openedUrls().empty());
+    pressKey(engine::Key::Enter);
+    runFrames(1);
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{CommonItem::sharedCommonItem()->m_developerUrl});
+    EXPECT_EQ(buttonSounds(), 1);
+
+    pressKey(engine::Key::M);
+    runFrames(1);
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1);
+    EXPECT_EQ(engine::SettingsStore::shared().getInt("SOUNDFLG", 0), 1);
+    pressKey(engine::Key::M);
+    runFrames(1);
+    EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 0);
+    EXPECT_EQ(engine::SettingsStore::shared().getInt("SOUNDFLG", 0), 0);
+}

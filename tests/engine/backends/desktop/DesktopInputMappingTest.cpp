@@ -70,3 +70,39 @@ TEST_F(DesktopInputMappingTest, InvertsTheDrawingsMapping) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A resized or full-screen window: the view drawn scaled into its letterbox; a click on the
+// point where a design point is drawn maps back to it, and the bars map outside the design.
+TEST_F(DesktopInputMappingTest, ALetterboxedWindowMapsClicksBackToTheDesignPointsDrawnThere) {
+    const struct {
+        int windowW, windowH, perUnit;
+    } windows[] = {{1600, 1200, 1}, {800, 700, 1}, {540, 1200, 1}, {1920, 1080, 2}, {300, 400, 1}};
+    const float H = director().visibleSize().height;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(::testing::Message() << w.windowW << "x" << w.windowH << " at " << w.perUnit);
+        const int drawableW = w.windowW * w.perUnit;
+        const int drawableH = w.windowH * w.perUnit;
+        const DesktopLetterbox box = letterboxView(drawableW, drawableH, 540, 960);
+        const DesktopInputMapping mapping(DesktopInputMappingDef{w.windowW, w.windowH, 540, 960, drawableW, drawableH});
+        for (const Vec2 p : {Vec2(0, 0), Vec2(240, H / 2), Vec2(455, 830), Vec2(120, 400), Vec2(480, H)}) {
+            const Vec2 view = director().designToView(p);
+            const float unitX = (static_cast<float>(box.offsetXPixels) + view.x * box.scale) / static_cast<float>(w.perUnit);
+            const float unitY = (static_cast<float>(box.offsetYPixels) + view.y * box.scale) / static_cast<float>(w.perUnit);
+            const Vec2 back = mapping.windowToDesign(unitX, unitY);
+            EXPECT_NEAR(back.x, p.x, 1e-2f) << p;
+            EXPECT_NEAR(back.y, p.y, 1e-2f) << p;
+            const Vec2 touch = mapping.fractionToDesign(unitX / static_cast<float>(w.windowW),
+                                                        unitY / static_cast<float>(w.windowH));
+            EXPECT_NEAR(touch.x, p.x, 1e-2f) << p;
+        }
+        if (box.offsetXPixels > 0) {
+            EXPECT_LT(mapping.windowToDesign(0.0f, static_cast<float>(w.windowH) / 2).x, 0.0f) << "the left bar";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -44,3 +44,29 @@ TEST(DesktopWindowFitTest, TheLargestSurfaceOfTheSameShapeThatFitsWithItsBorders
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DesktopWindowFitTest, TheLetterboxKeepsTheViewsShapeCentredWithBarsOnTheSidesLeftOver) {
+    const struct {
+        int drawableW, drawableH;
+        DesktopLetterbox box;
+    } cases[] = {
+        {540, 960, {0, 0, 1.0f}},          // the window's own size: drawn 1:1
+        {1600, 1200, {463, 0, 1.25f}},     // full screen on a 4:3 display: bars left and right
+        {800, 700, {203, 0, 700.0f / 960.0f}},
+        {1080, 1920, {0, 0, 2.0f}},        // the same shape, larger: no bars
+        {1080, 2400, {0, 240, 2.0f}},      // taller: bars above and below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.drawableW << "x" << c.drawableH);
+        const DesktopLetterbox box = letterboxView(c.drawableW, c.drawableH, 540, 960);
+        EXPECT_EQ(box.offsetXPixels, c.box.offsetXPixels);
+        EXPECT_EQ(box.offsetYPixels, c.box.offsetYPixels);
+        EXPECT_FLOAT_EQ(box.scale, c.box.scale);
+    }
+}
+
+}  // namespace
+}  // namespace engine
