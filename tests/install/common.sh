@@ -1,7 +1,7 @@
 # Shared by the install tests: headless runs of a program in an environment that neither the
 # network nor the build tree can reach, and checks of what a run left.
 
-# isolated HIDE... -- COMMAND...: runs COMMAND with the folders HIDE covered by empty ones and no
+# isolated HIDE... -- COMMAND...: becomes (exec) COMMAND, so call it in a subshell, with the folders HIDE covered by empty ones and no
 # network but the loopback, where the system allows a mount and network namespace (as root);
 # elsewhere it runs plainly and sets isolation=no, and runs take --offline instead, so that in
 # neither case can a promotion server's reply, which arrives at a moment of the wall clock, land
@@ -15,12 +15,12 @@ isolated() {
   while [ "$1" != "--" ]; do hide+=("$1"); shift; done
   shift
   if [ "$isolation" = yes ]; then
-    unshare --mount --net bash -c '
+    exec unshare --mount --net bash -c '
       while [ "$1" != "--" ]; do mount -t tmpfs -o size=1m,mode=755 none "$1"; shift; done
       shift
       exec "$@"' isolated "${hide[@]}" -- "$@"
   else
-    "$@" --offline
+    exec "$@" --offline
   fi
 }
 
