@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/InstallPaths.h"
 #include "app/Options.h"
 #include "app/ResourceCheck.h"
 #include "app/Script.h"
@@ -229,7 +230,8 @@ int main(int argc, char** argv) {
         commands = std::move(*parsed);
     }
 
-    if (!options.resources.empty()) engine::Files::shared().setResourceDir(options.resources);
+    const ProgramFiles ownFiles = ownProgramFiles();
+    engine::Files::shared().setResourceDir(chosenResourceDir(options.resources, ownFiles));
     if (!checkResourceFolder(engine::Files::shared().resourceDir()))
         return 1;
     if (!options.writable.empty()) {
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
     (void)engine::removeStaleTemporaryFiles(engine::Files::shared().writableDir());
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
-    if (options.java && engine::launchJavaVm(MAROVANE_ACTIVITY_JAR) && !options.headless) {
+    if (options.java && engine::launchJavaVm(ownFiles.activityJar) && !options.headless) {
         // The share window's close gives the game's window the focus back.
         (void)engine::bindJavaWindowClosed(settings::kActivityClass, "onShareWindowClosed",
                                            &engine::DesktopHost::takeFocusBack);

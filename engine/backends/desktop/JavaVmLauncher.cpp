@@ -1,5 +1,6 @@
 #include "engine/backends/desktop/JavaVmLauncher.h"
 
+#include <dlfcn.h>
 #include <jni.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,8 +28,18 @@
 // same environment, limits and mappings, creates the VM first and reports how that went; this
 // process creates its own only after the child's VM has started.
 
+// Why the VM library is loaded at run time rather than linked: a JRE keeps libjvm in a folder of
+// its own, outside the linker's search path, so a linked program would need a search path of its
+// own to start at all. Loaded here, a machine without a JRE still runs the game, as --no-java.
+
 namespace engine {
 namespace {
+
+using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
+
+// Where a JRE keeps its VM library: the one this program was built against, then the system's
+// default Java (Debian's default-java link), which serves when only another version is installed.
+const char* const kJvmLibraries[] = {MAROVANE_JVM_LIBRARY, "/usr/lib/jvm/default-java/lib/server/libjvm.so"};
 
 // The probe's exit status when JNI_CreateJavaVM returned an error instead of ending the child.
 constexpr int kProbeRefusedStatus = 125;
@@ -42,7 +53,29 @@ void JNICALL windowClosed(JNIEnv*, jclass) {
     if (void (*callback)() = g_windowClosed.load()) callback();
 }
 
-jint createVm(std::vector<std::string> optionTexts, JavaVM** vm) {
+// JNI_CreateJavaVM of the first VM library that loads, loaded once for the process and never
+// unloaded; null, with the loader's reasons in `reason`, when none does.
+CreateJavaVmFunction loadCreateJavaVm(std::string& reason) {
+    static CreateJavaVmFunction create = nullptr;
+    if (create != nullptr) return create;
+    reason.clear();
+    for (const char* library : kJvmLibraries) {
+        // RTLD_GLOBAL: the VM's own libraries (libjava and the rest) resolve their calls into it.
+        void* handle = ::dlopen(library, RTLD_NOW | RTLD_GLOBAL);
+        if (handle == nullptr) {
+            const char* error = ::dlerror();
+            reason += std::string(reason.empty() ? "" : "; ") + (error ? error : library);
+            continue;
+        }
+        create = reinterpret_cast<CreateJavaVmFunction>(::dlsym(handle, "JNI_CreateJavaVM"));
+        if (create != nullptr) return create;
+        reason += std::string(reason.empty() ? "" : "; ") + library + " has no JNI_CreateJavaVM";
+    }
+    reason = "no Java runtime: " + reason;
+    return nullptr;
+}
+
+jint createVm(CreateJavaVmFunction create, std::vector<std::string> optionTexts, JavaVM** vm) {
     std::vector<JavaVMOption> options(optionTexts.size());
     for (size_t i = 0; i < optionTexts.size(); ++i) options[i].optionString = optionTexts[i].data();
     JavaVMInitArgs args{};
@@ -51,7 +84,7 @@ jint createVm(std::vector<std::string> optionTexts, JavaVM** vm) {
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
-    return JNI_CreateJavaVM(vm, reinterpret_cast<void**>(&env), &args);
+    return create(vm, reinterpret_cast<void**>(&env), &args);
 }
 
 // Threads of this process, from /proc; 0 when it cannot be read.
@@ -90,7 +123,7 @@ struct ProbeResult {
     std::string reason;  // why not, when it did not start
 };
 
-ProbeResult probe(const std::vector<std::string>& optionTexts) {
+ProbeResult probe(CreateJavaVmFunction create, const std::vector<std::string>& optionTexts) {
     int ends[2];
     if (::pipe(ends) != 0) return {false, std::string("no pipe for the probe: ") + std::strerror(errno)};
     // Nothing buffered in this process may come out of the child as well.
@@ -112,7 +145,7 @@ ProbeResult probe(const std::vector<std::string>& optionTexts) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         JavaVM* vm = nullptr;
-        ::_exit(createVm(optionTexts, &vm) == JNI_OK ? 0 : kProbeRefusedStatus);
+        ::_exit(createVm(create, optionTexts, &vm) == JNI_OK ? 0 : kProbeRefusedStatus);
     }
 
     ::close(ends[1]);
@@ -157,13 +190,19 @@ bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& 
                                          "-XX:-DumpReplayDataOnError"};
     optionTexts.insert(optionTexts.end(), extraOptions.begin(), extraOptions.end());
 
-    const ProbeResult probed = probe(optionTexts);
+    std::string loadFailure;
+    const CreateJavaVmFunction create = loadCreateJavaVm(loadFailure);
+    if (create == nullptr) {
+        ENGINE_LOGW("java: the Java VM cannot start (%s); running without the Java side", loadFailure.c_str());
+        return false;
+    }
+    const ProbeResult probed = probe(create, optionTexts);
     if (!probed.started) {
         ENGINE_LOGW("java: the Java VM cannot start (%s); running without the Java side", probed.reason.c_str());
         return false;
     }
     JavaVM* vm = nullptr;
-    const jint created = createVm(optionTexts, &vm);
+    const jint created = createVm(create, optionTexts, &vm);
     if (created != JNI_OK) {
         ENGINE_LOGW("java: the Java VM cannot start (error %d); running without the Java side", static_cast<int>(created));
         return false;

@@ -3,7 +3,8 @@
 // often ends the process that creates it, so a forked child tries first; the VM is created here
 // only once that child's VM has started. The VM installs no handlers for SIGINT and SIGTERM (they
 // stay the host's) and writes its crash reports to standard error, never into the
-// current folder. The desktop program's Java side can call back.
+// current folder. The VM library comes from the installed JRE, loaded at run time, so a machine
+// without one runs the program without the Java side. The desktop program's Java side can call back.
 #pragma once
 
 #include <string>
@@ -13,8 +14,8 @@ namespace engine {
 
 // classPath: jar files or folders joined with ':'; extraOptions: further VM options such as
 // "-Xcheck:jni". Call it before the process starts any other thread (the probe forks). False,
-// with one log line giving the VM's reason, when the VM cannot start: the holder then keeps no
-// VM and the process goes on without the Java side.
+// with one log line giving the VM's reason, when the VM cannot start (no JRE's libjvm loads, or
+// the VM refuses): the holder then keeps no VM and the process goes on without the Java side.
 [[nodiscard]] bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& extraOptions = {});
 
 // Binds the static native method `void methodName()` of a class on the VM's class path to a
