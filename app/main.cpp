@@ -255,7 +255,15 @@ int main(int argc, char** argv) {
 
     gameNativeEntryPoint();
     if (options.headless) {
-        if (options.audio) engine::AudioPlayer::setShared(std::make_unique<engine::SdlMixerAudioPlayer>());
+        if (options.audio) {
+            // A run asked to play its sound that could not would record nothing, and say nothing.
+            auto player = std::make_unique<engine::SdlMixerAudioPlayer>();
+            if (!player->openDevice()) {
+                std::fprintf(stderr, "marovane: --audio: the audio device cannot be opened (see the line above)\n");
+                return 1;
+            }
+            engine::AudioPlayer::setShared(std::move(player));
+        }
         const int code = runHeadless(options, commands);
         engine::AudioPlayer::setShared(nullptr);  // closes the device, so a file it writes is complete
         return code;

@@ -143,3 +143,19 @@ echo "the limits are accepted"
   --seed 0 --script "frames 1; shot $work/seed0.png" 2>"$work/log" ||
   { echo "seed 0 was refused:"; cat "$work/log"; exit 1; }
 echo "the decimal forms are accepted"
+
+# A run asked to play its sound on a device that cannot open would record nothing: it is refused
+# rather than left to run silent with status 0 (SDL's disk driver cannot write into a missing
+# folder), and the same run into a folder that exists records its sound.
+status=0
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/missing/title.raw" "$marovane" --headless --audio --no-java \
+  --offline --resources "$resources" --writable "$work/w/" --scene title --script "frames 2" 2>"$work/log" ||
+  status=$?
+[ "$status" -eq 1 ] || { echo "--audio without a device ended with status $status, not 1:"; cat "$work/log"; exit 1; }
+grep -qF "marovane: --audio: the audio device cannot be opened" "$work/log" ||
+  { echo "--audio without a device said:"; cat "$work/log"; exit 1; }
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/title.raw" "$marovane" --headless --audio --no-java \
+  --offline --resources "$resources" --writable "$work/w/" --scene title --script "frames 2" 2>"$work/log" ||
+  { echo "--audio with a device failed:"; cat "$work/log"; exit 1; }
+[ -s "$work/title.raw" ] || { echo "--audio with a device recorded nothing"; exit 1; }
+echo "--audio without its device is refused"

@@ -245,6 +245,8 @@ int SdlMixerAudioPlayer::playEffect(const std::string& path, bool loop, float /*
 
 void SdlMixerAudioPlayer::shutdown() { m_impl->close(); }
 
+bool SdlMixerAudioPlayer::openDevice() { return m_impl->ensureOpen(); }
+
 bool SdlMixerAudioPlayer::isOpen() const { return m_impl->open; }
 
 bool SdlMixerAudioPlayer::isMusicPlaying() const {

@@ -28,6 +28,10 @@ public:
     int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void shutdown() override;
 
+    // Opens the device now rather than at the first call that needs it; false, with its log
+    // line, when it cannot be opened (the player then stays silent, as it would anyway).
+    [[nodiscard]] bool openDevice();
+
     // Observations of the device state (tests, diagnostics).
     bool isOpen() const;
     bool isMusicPlaying() const;  // playing and not paused
