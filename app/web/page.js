@@ -102,12 +102,33 @@
     FS.mkdirTree('/writable');
   }
 
+  // ?picturecheck: instead of the game, hand the harness a digest of every picture's decoded
+  // RGBA, to be checked against the desktop's decoder.
+  async function checkPictures() {
+    const lines = [];
+    for (const entry of MarovaneWeb.pictures.entries()) {
+      const pixels = new Uint8Array(entry.width * entry.height * 4);
+      let result = 'unreadable';
+      if (MarovaneWeb.pictures.readPixels(entry.image, entry.width, entry.height, pixels)) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+        result = entry.width + 'x' + entry.height + ' ' + Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      }
+      for (const path of entry.paths) lines.push('picture ' + path + ' ' + result);
+    }
+    await send('log', lines.join('\n') + '\n');
+    await send('done?status=0', '');
+  }
+
   async function start() {
     let files;
     try {
       files = await loadResources();
     } catch (error) {
       fail('読み込めませんでした (' + error.message + ')');
+      return;
+    }
+    if (params.has('picturecheck')) {
+      await checkPictures();
       return;
     }
     status.textContent = '';

@@ -15,6 +15,15 @@
 
 EM_JS(double, marovane_web_viewport_width, (), { return window.innerWidth; });
 EM_JS(double, marovane_web_viewport_height, (), { return window.innerHeight; });
+// The canvas's place on the page in CSS pixels: left, top, width, height into out[0..3].
+EM_JS(void, marovane_web_canvas_rect, (const char* selector, double* out), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+    HEAPF64[(out >> 3) + 0] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
 
 namespace engine {
 
@@ -37,15 +46,15 @@ PageInput& pageInput() {
     return input;
 }
 
-// The canvas's size on the page, for the events' CSS coordinates.
-Vec2 eventToDesign(const char* selector, double cssX, double cssY) {
-    double cssWidth = 0;
-    double cssHeight = 0;
-    emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
+// An event's page position (CSS pixels from the viewport's top left) in design points, through
+// the canvas's place on the page and its surface pixels: the exact inverse of drawing.
+Vec2 eventToDesign(const std::string& selector, double clientX, double clientY) {
+    double rect[4] = {};
+    marovane_web_canvas_rect(selector.c_str(), rect);
     const View* view = Director::shared().view();
-    if (!view || cssWidth <= 0 || cssHeight <= 0) return {};
-    const double x = cssX * view->surfaceWidthPixels() / cssWidth;
-    const double y = cssY * view->surfaceHeightPixels() / cssHeight;
+    if (!view || rect[2] <= 0 || rect[3] <= 0) return {};
+    const double x = (clientX - rect[0]) * view->surfaceWidthPixels() / rect[2];
+    const double y = (clientY - rect[1]) * view->surfaceHeightPixels() / rect[3];
     return Director::shared().viewToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
@@ -67,7 +76,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* userData) {
             input.touchIds[touch.identifier] = input.nextTouchId++;
         const auto found = input.touchIds.find(touch.identifier);
         if (found == input.touchIds.end()) continue;  // began before the page saw it
-        batch.push_back({found->second, eventToDesign("#canvas", touch.targetX, touch.targetY)});
+        batch.push_back({found->second, eventToDesign(host->canvasSelector(), touch.clientX, touch.clientY)});
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) input.touchIds.erase(found);
     }
     if (!batch.empty()) host->queueTouches(phase, std::move(batch));
@@ -78,7 +87,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
     WebHost* host = hostOf(userData);
     if (!host->acceptsPageInput()) return EM_TRUE;
     PageInput& input = pageInput();
-    const Vec2 point = eventToDesign("#canvas", event->targetX, event->targetY);
+    const Vec2 point = eventToDesign(host->canvasSelector(), event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0 && !input.mouseDown) {
         input.mouseDown = true;
         host->queueTouches(TouchPhase::Began, {{kMouseTouchId, point}});

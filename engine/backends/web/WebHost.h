@@ -60,6 +60,7 @@ public:
     void onViewportChanged();
     void onVisibilityChanged(bool hidden);
     bool acceptsPageInput() const { return !m_def.scriptTick; }
+    const std::string& canvasSelector() const { return m_def.canvasSelector; }
 
 private:
     void applySurface(bool first);
