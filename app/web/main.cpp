@@ -4,6 +4,7 @@
 // page. The page (index.html, page.js) loads the resource folder first and passes the options:
 //
 //   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--script "wait 2; tap 120 400; shot a"]
+//   [--log-input]   one log line per touch batch of the page's own input
 //
 // Services: the spot marked "services" below installs them; until the web platform has its own,
 // the engine's recording audio player and an offline HTTP transport stand in.
@@ -61,6 +62,7 @@ struct Options {
     bool scripted = false;
     unsigned long long seed = 20270101ULL;
     bool network = true;
+    bool logInput = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -84,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--offline") {
             options.network = false;
+        } else if (arg == "--log-input") {
+            options.logInput = true;
         } else {
             ENGINE_LOGE("web: unknown option %s", arg.c_str());
             return false;
@@ -257,6 +261,7 @@ int main(int argc, char** argv) {
     def.surfaceHeightPixels = options.surfaceHeight;
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
     def.adPlaceholderFontPath = kPlaceholderFontPath;
+    def.logInput = options.logInput;
     if (options.scripted) def.scriptTick = [] { return script->tick(); };
     auto* host = new engine::WebHost(std::move(def));
     if (options.scripted) script = std::make_unique<ScriptRun>(*host, std::move(commands));

@@ -50,6 +50,7 @@
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('offline')) args.push('--offline');
+    if (params.has('loginput')) args.push('--log-input');
     if (params.has('script')) args.push('--script', params.get('script'));
     return args;
   }
@@ -119,6 +120,39 @@
     await send('done?status=0', '');
   }
 
+  // ?inputcheck: the page plays the part of a player on the running game: two fingers down and up
+  // together, a mouse click, the page hidden and shown again; the log shows what the game got.
+  async function inputCheck() {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    pendingLog.push('page: canvas ' + [r.left, r.top, r.width, r.height].join(' '));
+    const at = (fx, fy) => ({clientX: r.left + r.width * fx, clientY: r.top + r.height * fy});
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const touch = (id, p) => new Touch(Object.assign({identifier: id, target: canvas}, p));
+    const a = touch(7, at(0.25, 0.5));
+    const b = touch(9, at(0.75, 0.5));
+    const fire = (type, touches, changed) => canvas.dispatchEvent(new TouchEvent(type,
+      {touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true}));
+    fire('touchstart', [a, b], [a, b]);
+    await pause(200);
+    fire('touchend', [], [a, b]);
+    await pause(200);
+    canvas.dispatchEvent(new MouseEvent('mousedown', Object.assign({button: 0, bubbles: true}, at(0.5, 0.25))));
+    window.dispatchEvent(new MouseEvent('mouseup', Object.assign({button: 0, bubbles: true}, at(0.5, 0.25))));
+    await pause(200);
+    const hide = (hidden) => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    hide(true);
+    await pause(300);
+    hide(false);
+    await pause(300);
+    await flushLog();
+    await send('done?status=0', '');
+  }
+
   async function start() {
     let files;
     try {
@@ -136,7 +170,11 @@
       canvas: document.getElementById('canvas'),
       arguments: programArguments(),
       preRun: [() => writeResourceFolder(Module.FS, files)],
-      onRuntimeInitialized: () => { loading.style.display = 'none'; files = null; },
+      onRuntimeInitialized: () => {
+        loading.style.display = 'none';
+        files = null;
+        if (params.has('inputcheck')) setTimeout(inputCheck, 1000);
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.log(text),
       onAbort: (what) => { pendingLog.push('page: the program stopped (' + what + ')'); flushLog(); send('done?status=4', ''); },

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/ads/AdPlaceholders.h"
@@ -79,7 +80,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* userData) {
         batch.push_back({found->second, eventToDesign(host->canvasSelector(), touch.clientX, touch.clientY)});
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) input.touchIds.erase(found);
     }
-    if (!batch.empty()) host->queueTouches(phase, std::move(batch));
+    if (!batch.empty()) host->queuePageTouches(phase, std::move(batch));
     return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
 }
 
@@ -90,12 +91,12 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
     const Vec2 point = eventToDesign(host->canvasSelector(), event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0 && !input.mouseDown) {
         input.mouseDown = true;
-        host->queueTouches(TouchPhase::Began, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Began, {{kMouseTouchId, point}});
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && input.mouseDown) {
-        host->queueTouches(TouchPhase::Moved, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Moved, {{kMouseTouchId, point}});
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0 && input.mouseDown) {
         input.mouseDown = false;
-        host->queueTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
     }
     return EM_TRUE;
 }
@@ -216,6 +217,21 @@ void WebHost::runFrame() {
 void WebHost::queueTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
     if (m_ads) touches = m_ads->filterTouches(phase, touches);
     if (!touches.empty()) Director::shared().queueTouches(phase, std::move(touches));
+}
+
+void WebHost::queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
+    if (m_def.logInput) {
+        static const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
+        std::string line;
+        for (const TouchPoint& touch : touches) {
+            char item[64];
+            std::snprintf(item, sizeof item, " %d@%.1f,%.1f", touch.id, static_cast<double>(touch.location.x),
+                          static_cast<double>(touch.location.y));
+            line += item;
+        }
+        ENGINE_LOGI("web: input %s%s", kPhases[static_cast<int>(phase)], line.c_str());
+    }
+    queueTouches(phase, std::move(touches));
 }
 
 void WebHost::enterBackground() {

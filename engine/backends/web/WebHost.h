@@ -34,6 +34,8 @@ struct WebHostDef {
     // frames through runFrame() and returns false once the script is done. The page's own input
     // is ignored meanwhile, so that a run depends on its script alone.
     std::function<bool()> scriptTick;
+    // One log line per touch batch the page's input makes (tests of the input mapping).
+    bool logInput = false;
 };
 
 class WebHost {
@@ -51,6 +53,8 @@ public:
     void runFrame();
     // One input event's touches, through the ad placeholders as on the desktop.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> touches);
+    // The page's own touches and mouse, logged when asked.
+    void queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches);
     void enterBackground();
     void enterForeground();
     WebGlRenderer& renderer() { return *m_renderer; }
