@@ -4,7 +4,6 @@
 // page. The page (index.html, page.js) loads the resource folder first and passes the options:
 //
 //   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--script "wait 2; tap 120 400; shot a"]
-//   [--log-input]   one log line per touch batch of the page's own input
 //
 // Services: the spot marked "services" below installs them; until the web platform has its own,
 // the engine's recording audio player and an offline HTTP transport stand in.
@@ -61,8 +60,8 @@ struct Options {
     std::string script;
     bool scripted = false;
     unsigned long long seed = 20270101ULL;
+    bool logInput = false;  // --log-input: one log line per touch batch of the page's own input
     bool network = true;
-    bool logInput = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {

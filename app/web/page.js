@@ -50,8 +50,8 @@
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('offline')) args.push('--offline');
-    if (params.has('loginput')) args.push('--log-input');
     if (params.has('script')) args.push('--script', params.get('script'));
+    if (params.has('loginput')) args.push('--log-input');
     return args;
   }
 
