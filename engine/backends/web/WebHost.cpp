@@ -9,6 +9,7 @@
 
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/web/WebCanvasFit.h"
+#include "engine/backends/web/WebFrameSchedule.h"
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
@@ -31,9 +32,6 @@ namespace engine {
 namespace {
 
 constexpr int kMouseTouchId = 0;
-// A browser's animation frames come up to this early against our 1/60 s schedule (their timing
-// wavers); a frame that early still runs, so a 60 Hz display gives 60 frames, not 30.
-constexpr double kEarlyFrameToleranceMs = 4.0;
 
 // Touch and mouse state between events.
 struct PageInput {
@@ -262,14 +260,11 @@ void WebHost::onAnimationFrame() {
         }
         return;
     }
-    const double now = emscripten_get_now();
-    const double interval = Director::shared().frameInterval() * 1000.0;
-    if (m_nextFrameMs < 0) m_nextFrameMs = now;
-    if (now + kEarlyFrameToleranceMs < m_nextFrameMs) return;  // a faster display: wait for the schedule
+    // Made at the first frame, once the start handler has set the frame interval.
+    if (!m_schedule) m_schedule = std::make_unique<WebFrameSchedule>(Director::shared().frameInterval() * 1000.0);
+    if (!m_schedule->due(emscripten_get_now())) return;  // a faster display: wait for the schedule
     runFrame();
-    // One interval after this frame's scheduled start, or now when the frame ran past that.
-    const double done = emscripten_get_now();
-    m_nextFrameMs = std::max(m_nextFrameMs + interval, done - kEarlyFrameToleranceMs);
+    m_schedule->frameDone(emscripten_get_now());
 }
 
 void WebHost::onViewportChanged() { applySurface(false); }
@@ -281,7 +276,7 @@ void WebHost::onVisibilityChanged(bool hidden) {
     } else {
         ENGINE_LOGI("web: the page is shown again: the game comes back from the background");
         enterForeground();
-        m_nextFrameMs = -1;
+        if (m_schedule) m_schedule->restart();
     }
 }
 

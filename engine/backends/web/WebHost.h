@@ -18,6 +18,7 @@
 namespace engine {
 
 class AdPlaceholders;
+class WebFrameSchedule;
 class WebGlRenderer;
 
 struct WebHostDef {
@@ -75,7 +76,7 @@ private:
     bool m_inBackground = false;
     bool m_scriptDone = false;
     int m_visibleHeight = 0;
-    double m_nextFrameMs = -1;
+    std::unique_ptr<WebFrameSchedule> m_schedule;
     std::uint64_t m_frames = 0;
 };
 
