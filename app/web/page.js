@@ -149,6 +149,25 @@
     await pause(300);
     hide(false);
     await pause(300);
+    // The browser takes the drawing context away and gives it back, as a phone may.
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    const lose = gl && gl.getExtension('WEBGL_lose_context');
+    // The centre pixel of the frame the game draws next: read in an animation frame asked for
+    // after the game's own, so it runs after the game drew and before the browser clears.
+    const shown = () => new Promise((resolve) => requestAnimationFrame(() => {
+      const centre = new Uint8Array(4);
+      gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, centre);
+      resolve([centre[0], centre[1], centre[2]].join(','));
+    }));
+    if (lose) {
+      pendingLog.push('page: before, centre ' + await shown());
+      lose.loseContext();
+      await pause(300);
+      lose.restoreContext();
+      await pause(500);
+      // What the page shows now: the canvas's shown picture, copied.
+      pendingLog.push('page: context ' + (gl.isContextLost() ? 'lost' : 'back') + ', centre ' + await shown());
+    }
     await flushLog();
     await send('done?status=0', '');
   }

@@ -2,8 +2,9 @@
 """The page's own input reaches the game as the desktop's window delivers it: two fingers that
 touch and lift together are one batch each time, at the design points under them (the inverse
 of drawing through the canvas's place on the page); a mouse click is one touch; hiding the page
-sends the game to the background and showing it brings it back. The page plays the player's part
-(?inputcheck) and the program logs each batch (--log-input).
+sends the game to the background and showing it brings it back; a drawing context the browser
+takes away and gives back draws the same picture again. The page plays the player's and the
+browser's part (?inputcheck) and the program logs each batch (--log-input).
 
   test_web_page_input.py --site build-web/site
 """
@@ -29,7 +30,7 @@ def design_point(fx, fy):
 class WebPageInputTest(unittest.TestCase):
     site = None
 
-    def test_touches_mouse_and_visibility(self):
+    def test_touches_mouse_visibility_and_a_lost_context(self):
         harness = web_harness.Harness(self.site)
         try:
             run = harness.run_page({"inputcheck": "1", "loginput": "1", "offline": "1", "scene": "title",
@@ -62,6 +63,12 @@ class WebPageInputTest(unittest.TestCase):
         self.assertEqual(len(hidden), 1, "\n".join(run.lines))
         self.assertEqual(len(shown), 1, "\n".join(run.lines))
         self.assertLess(hidden[0], shown[0])
+        before = [l.split("centre ")[1] for l in run.lines if l.startswith("page: before, centre ")]
+        after = [l.split("centre ")[1] for l in run.lines if l.startswith("page: context ")]
+        self.assertEqual(len(before), 1, "\n".join(run.lines))
+        self.assertNotEqual(before[0], "0,0,0", "the title's centre is not black")
+        self.assertIn("page: context back, centre " + before[0], run.lines, "the same picture after the context came back")
+        self.assertTrue(any(l.startswith("render: the WebGL context came back") for l in run.lines))
 
 
 def main():
