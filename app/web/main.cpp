@@ -44,6 +44,10 @@ EM_JS(void, marovane_page_shot, (const char* name, int width, int height, const 
 EM_JS(void, marovane_page_script_done, (int status), {
     if (Module.marovaneScriptDone) Module.marovaneScriptDone(status);
 });
+// The game cannot run in this browser (no WebGL): the page says so instead of staying blank.
+EM_JS(void, marovane_page_cannot_run, (const char* why), {
+    if (Module.marovaneCannotRun) Module.marovaneCannotRun(UTF8ToString(why));
+});
 
 namespace {
 
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
     auto* host = new engine::WebHost(std::move(def));
     if (options.scripted) script = std::make_unique<ScriptRun>(*host, std::move(commands));
     if (!host->start()) {
+        marovane_page_cannot_run("WebGL");
         marovane_page_script_done(1);
         return 1;
     }

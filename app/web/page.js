@@ -206,6 +206,11 @@
         send('shot?name=' + encodeURIComponent(name) + '&width=' + width + '&height=' + height, rgba,
              'application/octet-stream');
       },
+      marovaneCannotRun: (what) => {
+        loading.style.display = '';
+        fill.parentNode.style.display = 'none';
+        fail('このブラウザでは遊べません (' + what + ' がありません)');
+      },
       marovaneScriptDone: (code) => {
         flushLog();
         send('done?status=' + code, '');
