@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
         std::optional<std::vector<ScriptCommand>> parsed =
             parseScript(options.script, ScriptArea{visible.width, visible.height});
         if (!parsed) {
-            ENGINE_LOGE("web: the script is refused (the browser's console names the command)");
+            ENGINE_LOGE("web: the script is refused (the line before names the command)");
             marovane_page_script_done(2);
             return 2;
         }
