@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -38,10 +40,21 @@ std::optional<double> parseDecimalNumber(std::string_view word, double min, doub
     if (digits == 0 || points > 1)
         return std::nullopt;
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] =
         std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < min ||
-        value > max)
+    if (error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+#else
+    // A standard library without floating-point from_chars (the web build's): the word is known
+    // to be digits with at most one point, which strtod reads whole in the C locale.
+    const std::string text(word);
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+#endif
+    if (!std::isfinite(value) || value < min || value > max)
         return std::nullopt;
     return value;
 }

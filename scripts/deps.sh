@@ -11,6 +11,7 @@ packages=(
   librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho fonts-dejavu-core
   python3 xvfb xauth libx11-dev xdg-utils openbox
   dpkg-dev lintian desktop-file-utils file
+  emscripten chromium python3-numpy python3-pil
 )
 
 missing=()
