@@ -3,8 +3,6 @@
 #include <cstdint>
 
 #include "app/Numbers.h"
-#include "engine/ads/AdPlaceholders.h"
-#include "engine/scene/Director.h"
 
 namespace {
 
@@ -72,12 +70,10 @@ std::string readScriptInput(std::string_view name, const std::vector<std::string
     return {};
 }
 
-ScriptInputPlayer::ScriptInputPlayer(engine::AdPlaceholders& ads)
-    : m_ads(ads), m_pads([this](const engine::KeyEvent& event) { keyEvent(event); }) {}
+ScriptInputPlayer::ScriptInputPlayer(KeySink sink)
+    : m_sink(std::move(sink)), m_pads([this](const engine::KeyEvent& event) { keyEvent(event); }) {}
 
-void ScriptInputPlayer::keyEvent(const engine::KeyEvent& event) {
-    if (m_ads.filterKey(event)) engine::Director::shared().queueKey(event);
-}
+void ScriptInputPlayer::keyEvent(const engine::KeyEvent& event) { m_sink(event); }
 
 void ScriptInputPlayer::play(const ScriptInput& input) {
     using Kind = ScriptInput::Kind;

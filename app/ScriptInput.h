@@ -12,16 +12,13 @@
 //   padremove N                          pad N is unplugged
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/KeyInput.h"
 #include "engine/scene/PadMapping.h"
-
-namespace engine {
-class AdPlaceholders;
-}  // namespace engine
 
 struct ScriptInput {
     enum class Kind { Key, KeyDown, KeyUp, Pad, PadDown, PadUp, PadAxis, PadRemove };
@@ -41,15 +38,17 @@ bool isScriptInputCommand(std::string_view name);
 // problem, naming the offending word, or nothing when the words are good.
 std::string readScriptInput(std::string_view name, const std::vector<std::string_view>& words, ScriptInput& input);
 
-// Plays input commands into the director; the placeholders see every key first.
+// Plays input commands into a host's key sink (the desktop's and the web's pass each key through
+// the ad placeholders to the director, as their real keys go).
 class ScriptInputPlayer {
 public:
-    explicit ScriptInputPlayer(engine::AdPlaceholders& ads);
+    using KeySink = std::function<void(const engine::KeyEvent&)>;
+    explicit ScriptInputPlayer(KeySink sink);
     void play(const ScriptInput& input);
 
 private:
     void keyEvent(const engine::KeyEvent& event);
 
-    engine::AdPlaceholders& m_ads;
+    KeySink m_sink;
     engine::PadMapping m_pads;
 };

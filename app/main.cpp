@@ -167,7 +167,9 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
         if (!passed.empty()) host.director().queueTouches(phase, std::move(passed));
     };
     int touchId = 1000;
-    ScriptInputPlayer input(ads);
+    ScriptInputPlayer input([&ads](const engine::KeyEvent& event) {
+        if (ads.filterKey(event)) engine::Director::shared().queueKey(event);
+    });
     for (const ScriptCommand& command : commands) {
         switch (command.kind) {
             case ScriptCommand::Kind::Wait:

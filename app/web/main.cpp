@@ -174,6 +174,9 @@ public:
                 case ScriptCommand::Kind::Foreground:
                     m_host.enterForeground();
                     break;
+                case ScriptCommand::Kind::Input:
+                    m_input.play(command.input);
+                    break;
                 case ScriptCommand::Kind::Shot:
                     if (!shot(command.path)) {
                         marovane_page_script_done(1);
@@ -219,6 +222,7 @@ private:
     std::size_t m_next = 0;
     long m_framesDone = 0;
     int m_touchId = 1000;
+    ScriptInputPlayer m_input{[this](const engine::KeyEvent& event) { m_host.queueKey(event); }};
 };
 
 }  // namespace

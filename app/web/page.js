@@ -145,8 +145,22 @@
       Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
       document.dispatchEvent(new Event('visibilitychange'));
     };
+    // Keys: one press and release; a press, the browser's repeats of it, and a page hidden before
+    // its release (which the game must still get); a key the game does not use.
+    const key = (type, code, repeat) => window.dispatchEvent(new KeyboardEvent(type,
+      {code, repeat: !!repeat, bubbles: true, cancelable: true}));
+    key('keydown', 'KeyP');
+    key('keyup', 'KeyP');
+    await pause(200);
+    key('keydown', 'KeyQ');
+    key('keyup', 'KeyQ');
+    key('keydown', 'ArrowLeft');
+    key('keydown', 'ArrowLeft', true);
+    key('keydown', 'ArrowLeft', true);
+    await pause(200);
     hide(true);
     await pause(300);
+    key('keyup', 'ArrowLeft');
     hide(false);
     await pause(300);
     // The browser takes the drawing context away and gives it back, as a phone may.

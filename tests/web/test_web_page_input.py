@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The page's own input reaches the game as the desktop's window delivers it: two fingers that
 touch and lift together are one batch each time, at the design points under them (the inverse
-of drawing through the canvas's place on the page); a mouse click is one touch; hiding the page
+of drawing through the canvas's place on the page); a mouse click is one touch; a key is one
+press and one release, the browser's repeats dropped, a key held while the page is hidden
+released as it goes, a key the game does not use passed over; hiding the page
 sends the game to the background and showing it brings it back; a drawing context the browser
 takes away and gives back draws the same picture again. The page plays the player's and the
 browser's part (?inputcheck) and the program logs each batch (--log-input).
@@ -58,11 +60,16 @@ class WebPageInputTest(unittest.TestCase):
         for phase, ids, points in batches[2:]:
             self.assertAlmostEqual(points[0][0], click[0], delta=1.0, msg=phase)
             self.assertAlmostEqual(points[0][1], click[1], delta=1.0, msg=phase)
+        keys = [l for l in run.lines if l.startswith("web: key ")]
+        self.assertEqual(keys, ["web: key p down", "web: key p up", "web: key left down", "web: key left up"],
+                         "\n".join(run.lines))
+        released = run.lines.index("web: key left up")
         hidden = [i for i, l in enumerate(run.lines) if l.startswith("web: the page is hidden")]
         shown = [i for i, l in enumerate(run.lines) if l.startswith("web: the page is shown again")]
         self.assertEqual(len(hidden), 1, "\n".join(run.lines))
         self.assertEqual(len(shown), 1, "\n".join(run.lines))
         self.assertLess(hidden[0], shown[0])
+        self.assertTrue(hidden[0] < released < shown[0], "the held key is released as the page is hidden")
         before = [l.split("centre ")[1] for l in run.lines if l.startswith("page: before, centre ")]
         after = [l.split("centre ")[1] for l in run.lines if l.startswith("page: context ")]
         self.assertEqual(len(before), 1, "\n".join(run.lines))

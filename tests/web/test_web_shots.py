@@ -49,6 +49,10 @@ def scripts(height):
                                "wait 30; shot title; tap 240 %d; wait 2; shot explanation" % start_button_y(height)),
         "game": ("game", "wait 2; shot game-start; tap 120 400; wait 0.5; tap 360 400; wait 0.3; shot game-taps; "
                          "wait 6; shot result; tap 240 480; wait 2; shot result-tapped"),
+        # Keys as a desktop player uses them: the side keys dismiss the explanation and jump, Escape
+        # opens the pause window and goes back to the game.
+        "keys": ("game", "wait 2; key left; wait 0.3; key right; wait 0.4; key left; wait 0.3; shot keys-game; "
+                         "key escape; wait 0.5; shot keys-pause; key escape; wait 0.5; shot keys-back"),
         "ending": ("ending", "wait 2; shot ending-start; wait 8; shot ending-scroll; wait 15; shot ending-later; "
                              "wait 20; shot ending-last"),
     }
@@ -132,6 +136,9 @@ class WebShotsTest(unittest.TestCase):
 
     def test_game_to_game_over_and_the_result(self):
         self.compare("game", *scripts(self.height)["game"])
+
+    def test_a_game_played_by_keys(self):
+        self.compare("keys", *scripts(self.height)["keys"])
 
     def test_ending(self):
         self.compare("ending", *scripts(self.height)["ending"])

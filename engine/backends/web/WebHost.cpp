@@ -11,6 +11,7 @@
 #include "engine/backends/web/WebCanvasFit.h"
 #include "engine/backends/web/WebFrameSchedule.h"
 #include "engine/backends/web/WebGlRenderer.h"
+#include "engine/backends/web/WebKeys.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/View.h"
@@ -97,6 +98,15 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
         host->queuePageTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
     }
     return EM_TRUE;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* userData) {
+    WebHost* host = hostOf(userData);
+    if (!host->acceptsPageInput()) return EM_FALSE;
+    // Alt and Ctrl combinations stay the browser's (its own shortcuts); a key the game uses is
+    // the game's, so that Space does not scroll the page and Tab does not leave the canvas.
+    if (event->altKey || event->ctrlKey || event->metaKey) return EM_FALSE;
+    return host->pageKey(event->code, type == EMSCRIPTEN_EVENT_KEYDOWN, event->shiftKey != 0) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
@@ -202,6 +212,8 @@ bool WebHost::start() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
 
     emscripten_set_main_loop_arg(animationFrame, this, 0, EM_FALSE);
     return true;
@@ -230,6 +242,26 @@ void WebHost::queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches
         ENGINE_LOGI("web: input %s%s", kPhases[static_cast<int>(phase)], line.c_str());
     }
     queueTouches(phase, std::move(touches));
+}
+
+void WebHost::queueKey(const KeyEvent& event) {
+    if (m_def.logInput) ENGINE_LOGI("web: key %s %s", keyName(event.key), event.down ? "down" : "up");
+    if (!m_ads || m_ads->filterKey(event)) Director::shared().queueKey(event);
+}
+
+bool WebHost::pageKey(const char* code, bool down, bool shift) {
+    const std::optional<Key> key = keyOfBrowserCode(code);
+    if (!key) return false;
+    if (!m_heldKeys) m_heldKeys = std::make_unique<WebHeldKeys>();
+    // A repeat, or a release whose press the page did not see, is swallowed but not passed on.
+    if (down ? !m_heldKeys->press(*key) : !m_heldKeys->release(*key)) return true;
+    KeyEvent event;
+    event.key = *key;
+    event.down = down;
+    event.shift = shift;
+    event.origin = originOfKey(*key);
+    queueKey(event);
+    return true;
 }
 
 void WebHost::enterBackground() {
@@ -272,6 +304,16 @@ void WebHost::onViewportChanged() { applySurface(false); }
 void WebHost::onVisibilityChanged(bool hidden) {
     if (hidden) {
         ENGINE_LOGI("web: the page is hidden: the game goes to the background");
+        // Keys held as the page went away get their releases, as the desktop does on focus loss.
+        if (m_heldKeys) {
+            for (const Key key : m_heldKeys->releaseAll()) {
+                KeyEvent event;
+                event.key = key;
+                event.down = false;
+                event.origin = originOfKey(key);
+                queueKey(event);
+            }
+        }
         enterBackground();
     } else {
         ENGINE_LOGI("web: the page is shown again: the game comes back from the background");

@@ -3,7 +3,8 @@
 // (a faster display does not speed the game up; a late frame delays it, never skips time). The
 // canvas keeps the portrait shape chosen at start (WebCanvasFit) and follows resizing and
 // rotation with device pixels; touches (every changed finger of one browser event in one batch)
-// and the mouse become touch batches; a hidden page is the background, a shown one the
+// and the mouse become touch batches; the keyboard's keys (KeyboardEvent.code, repeats dropped)
+// become key events as on the desktop; a hidden page is the background, a shown one the
 // foreground. Scripted runs take the frames from a script instead of the clock.
 // It must not parse scripts or know the game.
 #pragma once
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/KeyInput.h"
 
 namespace engine {
 
 class AdPlaceholders;
 class WebFrameSchedule;
 class WebGlRenderer;
+class WebHeldKeys;
 
 struct WebHostDef {
     std::string canvasSelector = "#canvas";
@@ -35,7 +38,7 @@ struct WebHostDef {
     // frames through runFrame() and returns false once the script is done. The page's own input
     // is ignored meanwhile, so that a run depends on its script alone.
     std::function<bool()> scriptTick;
-    // One log line per touch batch the page's input makes (tests of the input mapping).
+    // One log line per touch batch and per key the page's input makes (tests of the input mapping).
     bool logInput = false;
 };
 
@@ -56,6 +59,11 @@ public:
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> touches);
     // The page's own touches and mouse, logged when asked.
     void queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches);
+    // One key press or release, through the ad placeholders as on the desktop.
+    void queueKey(const KeyEvent& event);
+    // The page's own keyboard: press (down) or release of a KeyboardEvent.code; false for a key
+    // the game does not use, which the page then leaves to the browser.
+    bool pageKey(const char* code, bool down, bool shift);
     void enterBackground();
     void enterForeground();
     WebGlRenderer& renderer() { return *m_renderer; }
@@ -73,6 +81,7 @@ private:
     WebHostDef m_def;
     std::unique_ptr<WebGlRenderer> m_renderer;
     std::unique_ptr<AdPlaceholders> m_ads;
+    std::unique_ptr<WebHeldKeys> m_heldKeys;
     bool m_inBackground = false;
     bool m_scriptDone = false;
     int m_visibleHeight = 0;
