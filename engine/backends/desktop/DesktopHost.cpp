@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ads/AdPlaceholders.h"
+#include "engine/backends/desktop/DesktopFocus.h"
 #include "engine/backends/desktop/DesktopInputMapping.h"
 #include "engine/backends/desktop/DesktopWindowFit.h"
 #include "engine/backends/desktop/FramePacer.h"
@@ -29,33 +30,6 @@ Uint32 focusBackEvent() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return type;
 }
-
-class Backgrounding {
-public:
-    void enter() {
-        if (m_inBackground) return;
-        ENGINE_LOGI("desktop: the window lost the focus or was minimised: the game goes to the background");
-        m_inBackground = true;
-        if (Application* app = Application::instance()) {
-            app->onBackground();
-        } else {
-            Director::shared().stopLoop();
-        }
-    }
-    void leave() {
-        if (!m_inBackground) return;
-        ENGINE_LOGI("desktop: the game comes back from the background");
-        m_inBackground = false;
-        if (Application* app = Application::instance()) {
-            app->onForeground();
-        } else {
-            Director::shared().startLoop();
-        }
-    }
-
-private:
-    bool m_inBackground = false;
-};
 
 // The window's parts, released in reverse order whatever way run() leaves.
 struct WindowParts {
@@ -241,7 +215,25 @@ int DesktopHost::run() {
         if (!touches.empty()) director.queueTouches(phase, std::move(touches));
     };
 
-    Backgrounding backgrounding;
+    DesktopFocus focus(DesktopFocusDef{
+        [app, &director] {
+            if (app) {
+                app->onBackground();
+            } else {
+                director.stopLoop();
+            }
+        },
+        [app, &director] {
+            if (app) {
+                app->onForeground();
+            } else {
+                director.startLoop();
+            }
+        },
+        [&parts] {
+            SDL_RaiseWindow(parts.window);
+            SDL_SetWindowInputFocus(parts.window);
+        }});
     std::map<SDL_FingerID, int> fingerTouchIds;
     int nextFingerTouchId = 1;
     bool mouseDown = false;
@@ -255,10 +247,7 @@ int DesktopHost::run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == focusBackEvent()) {
-                SDL_RaiseWindow(parts.window);
-                SDL_SetWindowInputFocus(parts.window);
-                // A minimised window comes back with its restore event instead.
-                if ((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) == 0) backgrounding.leave();
+                focus.ownWindowClosed((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) != 0);
                 continue;
             }
             switch (event.type) {
@@ -315,12 +304,16 @@ int DesktopHost::run() {
                             running = false;
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
+                            focus.minimised();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
-                            backgrounding.enter();
+                            focus.focusLost();
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                            focus.restored();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            backgrounding.leave();
+                            focus.focusGained();
                             break;
                         default:
                             break;
