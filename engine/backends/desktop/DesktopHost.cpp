@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/ads/AdPlaceholders.h"
@@ -31,11 +32,27 @@ Uint32 focusBackEvent() {
     return type;
 }
 
+// The running window's drawing area on the screen, for windowBounds on other threads; empty
+// while no window is shown.
+std::mutex g_boundsMutex;
+SDL_Rect g_bounds{0, 0, 0, 0};
+
+void publishBounds(SDL_Window* window) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (window) {
+        SDL_GetWindowPosition(window, &bounds.x, &bounds.y);
+        SDL_GetWindowSize(window, &bounds.w, &bounds.h);
+    }
+    const std::lock_guard<std::mutex> lock(g_boundsMutex);
+    g_bounds = bounds;
+}
+
 // The window's parts, released in reverse order whatever way run() leaves.
 struct WindowParts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     ~WindowParts() {
+        publishBounds(nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -114,6 +131,16 @@ DesktopSurface fitToUsableArea(SDL_Window* window, SDL_Renderer* renderer, Deskt
 }
 
 }  // namespace
+
+bool DesktopHost::windowBounds(int bounds[4]) {
+    const std::lock_guard<std::mutex> lock(g_boundsMutex);
+    if (g_bounds.w <= 0 || g_bounds.h <= 0) return false;
+    bounds[0] = g_bounds.x;
+    bounds[1] = g_bounds.y;
+    bounds[2] = g_bounds.w;
+    bounds[3] = g_bounds.h;
+    return true;
+}
 
 void DesktopHost::takeFocusBack() {
     SDL_Event event{};
@@ -196,6 +223,7 @@ int DesktopHost::run() {
                 drawableH, viewW, viewH);
     SDL_SetWindowTitle(parts.window, view->title().c_str());
     SDL_ShowWindow(parts.window);
+    publishBounds(parts.window);
 
     int windowW = 0;
     int windowH = 0;
@@ -302,6 +330,10 @@ int DesktopHost::run() {
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_CLOSE:
                             running = false;
+                            break;
+                        case SDL_WINDOWEVENT_MOVED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            publishBounds(parts.window);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                             focus.minimised();

@@ -48,6 +48,11 @@ public:
     // asks for the focus again instead. Does nothing while no host runs.
     static void takeFocusBack();
 
+    // From any thread: the running host's window on the screen, its drawing area in window units
+    // (x, y, width, height); false while no window is shown. A window of the program's own opens
+    // centred over it.
+    [[nodiscard]] static bool windowBounds(int bounds[4]);
+
 private:
     DesktopHostDef m_def;
 };

@@ -42,6 +42,23 @@ void JNICALL windowClosed(JNIEnv*, jclass) {
     if (void (*callback)() = g_windowClosed.load()) callback();
 }
 
+std::atomic<bool (*)(int[4])> g_windowBounds{nullptr};
+
+// Null (no exception) while the program has no window, or when the array cannot be made.
+jintArray JNICALL windowBounds(JNIEnv* env, jclass) {
+    bool (*bounds)(int[4]) = g_windowBounds.load();
+    int values[4] = {0, 0, 0, 0};
+    if (bounds == nullptr || !bounds(values)) return nullptr;
+    jintArray array = env->NewIntArray(4);
+    if (array == nullptr) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    const jint items[4] = {values[0], values[1], values[2], values[3]};
+    env->SetIntArrayRegion(array, 0, 4, items);
+    return array;
+}
+
 jint createVm(std::vector<std::string> optionTexts, JavaVM** vm) {
     std::vector<JavaVMOption> options(optionTexts.size());
     for (size_t i = 0; i < optionTexts.size(); ++i) options[i].optionString = optionTexts[i].data();
@@ -172,7 +189,11 @@ bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& 
     return true;
 }
 
-bool bindJavaWindowClosed(const std::string& className, const std::string& methodName, void (*onClosed)()) {
+namespace {
+
+// Registers one static native method of a class on the VM's class path; false with a log line.
+bool registerNative(const std::string& className, const std::string& methodName, const char* signature,
+                    void* function) {
     auto* vm = static_cast<JavaVM*>(JavaVmHolder::javaVm());
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
@@ -185,16 +206,26 @@ bool bindJavaWindowClosed(const std::string& className, const std::string& metho
         ENGINE_LOGW("java: no class %s to bind %s", className.c_str(), methodName.c_str());
         return false;
     }
-    g_windowClosed.store(onClosed);
-    const JNINativeMethod method{const_cast<char*>(methodName.c_str()), const_cast<char*>("()V"),
-                                 reinterpret_cast<void*>(&windowClosed)};
+    const JNINativeMethod method{const_cast<char*>(methodName.c_str()), const_cast<char*>(signature), function};
     const bool bound = env->RegisterNatives(type, &method, 1) == JNI_OK;
     if (!bound) {
         env->ExceptionClear();
-        ENGINE_LOGW("java: no native method %s.%s()V to bind", className.c_str(), methodName.c_str());
+        ENGINE_LOGW("java: no native method %s.%s%s to bind", className.c_str(), methodName.c_str(), signature);
     }
     env->DeleteLocalRef(type);
     return bound;
+}
+
+}  // namespace
+
+bool bindJavaWindowClosed(const std::string& className, const std::string& methodName, void (*onClosed)()) {
+    g_windowClosed.store(onClosed);
+    return registerNative(className, methodName, "()V", reinterpret_cast<void*>(&windowClosed));
+}
+
+bool bindJavaWindowBounds(const std::string& className, const std::string& methodName, bool (*bounds)(int[4])) {
+    g_windowBounds.store(bounds);
+    return registerNative(className, methodName, "()[I", reinterpret_cast<void*>(&windowBounds));
 }
 
 }  // namespace engine

@@ -24,4 +24,11 @@ namespace engine {
 [[nodiscard]] bool bindJavaWindowClosed(const std::string& className, const std::string& methodName,
                                         void (*onClosed)());
 
+// Binds the static native method `int[] methodName()` of a class on the VM's class path to a
+// function of ours that fills in the program's window on the screen (x, y, width, height) and
+// returns false while there is none (the method then returns null). It is called on a Java
+// thread. One binding per process; false (with a log line) as bindJavaWindowClosed.
+[[nodiscard]] bool bindJavaWindowBounds(const std::string& className, const std::string& methodName,
+                                        bool (*bounds)(int[4]));
+
 }  // namespace engine
