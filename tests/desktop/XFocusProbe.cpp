@@ -6,13 +6,13 @@
 //
 //   XFocusProbe PID CLICK_X CLICK_Y DIALOG_TITLE TIMEOUT_SECONDS CLOSE [SCREEN.png]
 //
-// CLICK_X and CLICK_Y are in the window's pixels from its top left corner; the program must be
-// ready to take the click (the caller waits for its scene first). CLOSE says how the dialog is
+// CLICK_X and CLICK_Y are in the window's pixels from its top left corner; the click comes once
+// the window shows something, so the program must take it from its first frame on. CLOSE says how the dialog is
 // closed: "wm" asks it to close as a window manager's close button does, once it holds the
 // focus; "early" does so as soon as it is on the screen, before it may have taken the focus;
 // "button" clicks its own close button, which spans its bottom edge, once it holds the focus.
 // SCREEN.png: the whole screen, saved once the dialog shows its content.
-// Exit codes: 0 the focus came back; 2 no window; 3 the dialog did not appear; 5 the focus did
+// Exit codes: 0 the focus came back; 2 no window (or it shows nothing); 3 the dialog did not appear; 5 the focus did
 // not come back; 6 the dialog is not centred over the window or hides it; 4 bad arguments or no
 // display. Every wait is on the display's events, with the one deadline.
 #include <X11/Xlib.h>
@@ -113,7 +113,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window never had the focus\n");
         return finish(5);
     }
-    std::printf("the window has the focus\n");
+    if (!xprobe::waitFor(display, deadline, [&] { return painted(display, window); })) {
+        std::fprintf(stderr, "the window shows nothing\n");
+        return finish(2);
+    }
+    std::printf("the window has the focus and shows its scene\n");
 
     xprobe::click(display, window, clickX, clickY);
     Window dialog = 0;
