@@ -30,7 +30,9 @@
 // does not return would have to jump out of a half-built VM whose threads may already run, into
 // a process that can never create another VM. So a forked child, a copy of this process with the
 // same environment, limits and mappings, creates the VM first and reports how that went; this
-// process creates its own only after the child's VM has started.
+// process creates its own only after the child's VM has started. The child has a time limit (a VM
+// may wait, for a debugger say), what its VM says while starting passes through as it comes, and
+// it dies with this process.
 
 namespace engine {
 namespace {

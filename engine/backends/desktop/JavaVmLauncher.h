@@ -1,7 +1,8 @@
 // Starts the one Java VM of a desktop process (OpenJDK's invocation interface) and hands it to
 // the engine's VM holder, as the library-load hook does on the phone. A VM that fails to start
-// often ends the process that creates it, so a forked child tries first; the VM is created here
-// only once that child's VM has started. The VM installs no handlers for SIGINT and SIGTERM (they
+// often ends the process that creates it, so a forked child tries first, for 30 s at most and
+// never beyond this process's life; the VM is created here only once that child's VM has said it
+// started (an end with status 0 is no start). The VM installs no handlers for SIGINT and SIGTERM (they
 // stay the host's) and writes its crash reports to standard error, never into the
 // current folder. The desktop program's Java side can call back.
 #pragma once
