@@ -39,7 +39,9 @@ private:
     // has not come yet. A loss reported in that time belongs to the closed window: it may have
     // taken the focus just before it closed, or the display may report that loss only after the
     // close, and without a window manager nothing would ever hand the focus back. Such a loss
-    // asks for the focus again instead of sending the game to the background.
+    // asks for the focus again instead of sending the game to the background. It lasts until the
+    // focus comes (or the window is minimised): where the closed window never took the focus, the
+    // display reports no return, and the next loss asks for the focus once more.
     bool m_focusOwed = false;
 };
 
