@@ -19,6 +19,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "engine/services/JavaVmHolder.h"
 
 namespace engine {
 
@@ -55,7 +56,12 @@ struct WindowParts {
         publishBounds(nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // SDL's video shutdown puts back the X error handler that it found at its start, over the
+        // one that the Java VM's window toolkit installed afterwards; the toolkit's threads run on
+        // until the process ends, and an X error that it expects to catch (a window gone) would
+        // then end the process from one of them, in the middle of its exit. With a Java VM in the
+        // process, video stays up until the end, as the toolkit does.
+        if (JavaVmHolder::javaVm() == nullptr) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
 
