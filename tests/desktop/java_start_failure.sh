@@ -128,7 +128,7 @@ code=0
 wait "$game" || code=$?
 [ "$code" = 137 ] || failed "$name" "the game ended with status $code instead of the kill's"
 code=0
-timeout 60 tail --pid="$probe_pid" -f /dev/null || code=$?
+timeout 60 tail --pid="$probe_pid" -f /dev/null 2>/dev/null || code=$?
 if [ "$code" != 0 ]; then
   kill -KILL "$probe_pid" 2>/dev/null || true
   failed "$name" "the probe $probe_pid still ran after the game was killed"
