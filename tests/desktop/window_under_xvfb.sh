@@ -85,6 +85,19 @@ wait_for_line() {
   grep -q -F "$2" "$1"
 }
 
+# Says whether the X server still runs, with the end of its log: a probe that cannot reach the
+# display may have lost the server.
+describe_display() {
+  if kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb $xvfb_pid still runs on $DISPLAY"
+  else
+    local code=0
+    wait "$xvfb_pid" || code=$?
+    echo "Xvfb $xvfb_pid on $DISPLAY has ended with status $code"
+  fi
+  tail -5 "$work/xvfb.log"
+}
+
 # reference NAME SURFACE SCENE: a headless picture of SCENE after 3 s at the SURFACE size.
 reference() {
   local name=$1 surface=$2 scene=$3 code=0
@@ -115,6 +128,7 @@ run() {
   if [ "$probe_code" -ne 0 ]; then
     echo "$name: the window was not seen showing the scene (probe exit $probe_code)"
     grep -v '^ALSA' "$work/$name.log" | tail -20
+    describe_display
     exit 1
   fi
   if [ "$how" = sigterm ]; then
@@ -172,6 +186,7 @@ run_share() {
   if [ "$probe_code" -ne 0 ] || [ "$exit_code" -ne 0 ]; then
     echo "$name: the focus did not come back after the share window (probe exit $probe_code, exit code $exit_code)"
     grep -v '^ALSA' "$work/$name.log" | tail -20
+    describe_display
     exit 1
   fi
   local last
