@@ -30,7 +30,9 @@ cleanup() {
 trap cleanup EXIT
 
 # start_xvfb WxH: a new X server with one screen of that size (the previous one is ended).
-# Xvfb picks a free display number itself and writes it to a pipe once it takes clients.
+# Xvfb picks a free display number itself and writes it to a pipe once it takes clients; it never
+# resets (by default it starts over whenever its last client leaves, and refuses the clients that
+# come meanwhile, such as the next run's probe on a busy machine).
 start_xvfb() {
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" || { echo "the previous Xvfb was already gone"; exit 1; }
@@ -41,7 +43,7 @@ start_xvfb() {
   fi
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local number=""
   read -r -t 120 number <"$work/display" || true
