@@ -250,6 +250,9 @@ int main(int argc, char** argv) {
         // The share window's close gives the game's window the focus back.
         (void)engine::bindJavaWindowClosed(settings::kActivityClass, "onShareWindowClosed",
                                            &engine::DesktopHost::takeFocusBack);
+        // The share window opens centred over the game's window.
+        (void)engine::bindJavaWindowBounds(settings::kActivityClass, "gameWindowBounds",
+                                           &engine::DesktopHost::windowBounds);
     }
     // Without the network every request fails at once, so that no reply from a server, which
     // comes at a moment of the wall clock, can make two runs of one script differ.

@@ -22,35 +22,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = xprobe::Clock;
 
 // Share of pixels within this distance per channel of the reference that counts as "the scene".
 constexpr int kChannelTolerance = 40;
 constexpr double kSimilarShare = 0.85;
-
-// The window's pixels as straight RGBA, or empty when it cannot be read.
-std::vector<std::uint8_t> capture(Display* display, Window window, int& width, int& height) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return {};
-    width = attributes.width;
-    height = attributes.height;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    if (!image) return {};
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
-            out[0] = static_cast<std::uint8_t>((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
-            out[1] = static_cast<std::uint8_t>((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask));
-            out[2] = static_cast<std::uint8_t>((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
-            out[3] = 255;
-        }
-    }
-    XDestroyImage(image);
-    return rgba;
-}
 
 double similarShare(const std::vector<std::uint8_t>& seen, const engine::Image& reference) {
     const std::vector<std::uint8_t>& ref = reference.pixels();
@@ -90,12 +66,11 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(xprobe::ignoreXErrors);  // the window may go away between two calls
 
+    const Window root = DefaultRootWindow(display);
+    xprobe::watchDisplay(display, root);
     Window window = 0;
-    while (window == 0 && Clock::now() < deadline) {
-        window = xprobe::findWindowOfProcess(display, DefaultRootWindow(display), pid);
-        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (window == 0) {
+    if (!xprobe::waitFor(display, deadline,
+                         [&] { return (window = xprobe::findWindowOfProcess(display, root, pid)) != 0; })) {
         std::fprintf(stderr, "no window of process %ld\n", pid);
         XCloseDisplay(display);
         return 2;
@@ -106,7 +81,7 @@ int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
     while (Clock::now() < deadline) {
-        std::vector<std::uint8_t> seen = capture(display, window, width, height);
+        std::vector<std::uint8_t> seen = xprobe::capture(display, window, width, height);
         const double share = similarShare(seen, *reference);
         if (share >= best) {
             best = share;

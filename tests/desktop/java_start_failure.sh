@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A Java VM that cannot start leaves the game as --no-java does: exit code 0, the same frames,
 # one log line that names the reason, nothing of the VM in the current folder; a VM that starts
-# still carries the share dialog.
+# still carries the share dialog. A VM that ends with status 0 while it starts has not started; a
+# VM that waits for a debugger says on which port, for a time, and then the game goes on without
+# it; a kill of the game ends the VM it was trying.
 #   java_start_failure.sh MAROVANE RESOURCE_DIR SANITIZED(0|1)
 set -euo pipefail
 marovane=$1
@@ -23,7 +25,7 @@ play() {
   shift
   mkdir -p "$work/$name/cwd"
   local code=0
-  (cd "$work/$name/cwd" && env -u DISPLAY -u JAVA_TOOL_OPTIONS -u _JAVA_OPTIONS "${env[@]}" "$marovane" \
+  (cd "$work/$name/cwd" && timeout -s KILL 200 env -u DISPLAY -u JAVA_TOOL_OPTIONS -u _JAVA_OPTIONS "${env[@]}" "$marovane" \
     --headless --offline "$@" --resources "$resources" --writable "$work/$name/w/" --scene title \
     --script "${script//SHOT/$work/$name/shot.png}" 2>"$work/$name/log") || code=$?
   echo "$code" >"$work/$name/code"
@@ -79,3 +81,56 @@ for entry in "${cases[@]}"; do
   cmp -s "$work/reference/shot.png" "$work/$name/shot.png" || failed "$name" "the frames differ from the --no-java run"
   echo "$name: runs on as --no-java"
 done
+
+# A free port on this machine for a debugger agent to listen on.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# The debugger agent's help ends the VM with status 0 while it starts.
+play exits-at-start "JAVA_TOOL_OPTIONS=-agentlib:jdwp=help" --
+[ "$(cat "$work/exits-at-start/code")" = 0 ] || failed exits-at-start "exit code $(cat "$work/exits-at-start/code")"
+grep -q "^W/marovane: java: the Java VM cannot start (it ended with status 0 while starting.*); running without the Java side$" \
+  "$work/exits-at-start/log" || failed exits-at-start "no log line for a VM that ended with status 0"
+cmp -s "$work/reference/shot.png" "$work/exits-at-start/shot.png" || failed exits-at-start "the frames differ from the --no-java run"
+echo "exits-at-start: runs on as --no-java"
+
+# A debugger agent that waits for its debugger: its port is shown at once, and after the probe's
+# time the game goes on without the Java side.
+port=$(free_port)
+play debugger-waits "JAVA_TOOL_OPTIONS=-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:$port" --
+[ "$(cat "$work/debugger-waits/code")" = 0 ] || failed debugger-waits "exit code $(cat "$work/debugger-waits/code")"
+grep -q "^Listening for transport dt_socket at address: $port$" "$work/debugger-waits/log" ||
+  failed debugger-waits "the VM's own line with its port was not passed through"
+grep -q "^W/marovane: java: the Java VM cannot start (it did not start within [0-9]* s); running without the Java side$" \
+  "$work/debugger-waits/log" || failed debugger-waits "no log line for a VM that did not start in time"
+cmp -s "$work/reference/shot.png" "$work/debugger-waits/shot.png" || failed debugger-waits "the frames differ from the --no-java run"
+echo "debugger-waits: the port was shown, then the game ran on as --no-java"
+
+# A kill of the game while its probe waits for a debugger ends the probe too.
+name=killed
+mkdir -p "$work/$name/cwd"
+port=$(free_port)
+(cd "$work/$name/cwd" && exec env -u DISPLAY -u _JAVA_OPTIONS \
+  "JAVA_TOOL_OPTIONS=-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:$port" \
+  "$marovane" --headless --offline --resources "$resources" --writable "$work/$name/w/" --scene title \
+  --script "wait 1" 2>"$work/$name/log") &
+game=$!
+listening=0
+while IFS= read -r line; do
+  [[ "$line" == "Listening for transport"* ]] && { listening=1; break; }
+done < <(timeout 120 tail -n +1 -F --pid="$game" "$work/$name/log" 2>/dev/null)
+[ "$listening" = 1 ] || { kill -KILL "$game" 2>/dev/null || true; failed "$name" "the probe never listened"; }
+probe_pid=$(pgrep -P "$game" | head -n1)
+[ -n "$probe_pid" ] || { kill -KILL "$game"; failed "$name" "no probe process under the game"; }
+kill -KILL "$game"
+code=0
+wait "$game" || code=$?
+[ "$code" = 137 ] || failed "$name" "the game ended with status $code instead of the kill's"
+code=0
+timeout 60 tail --pid="$probe_pid" -f /dev/null 2>/dev/null || code=$?
+if [ "$code" != 0 ]; then
+  kill -KILL "$probe_pid" 2>/dev/null || true
+  failed "$name" "the probe $probe_pid still ran after the game was killed"
+fi
+echo "$name: the probe ended with the game"

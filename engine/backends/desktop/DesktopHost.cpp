@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/ads/AdPlaceholders.h"
+#include "engine/backends/desktop/DesktopFocus.h"
 #include "engine/backends/desktop/DesktopInputMapping.h"
 #include "engine/backends/desktop/DesktopKeyInput.h"
 #include "engine/backends/desktop/DesktopWindowFit.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "engine/services/JavaVmHolder.h"
 
 namespace engine {
 
@@ -31,41 +34,35 @@ Uint32 focusBackEvent() {
     return type;
 }
 
-class Backgrounding {
-public:
-    void enter() {
-        if (m_inBackground) return;
-        ENGINE_LOGI("desktop: the window lost the focus or was minimised: the game goes to the background");
-        m_inBackground = true;
-        if (Application* app = Application::instance()) {
-            app->onBackground();
-        } else {
-            Director::shared().stopLoop();
-        }
-    }
-    void leave() {
-        if (!m_inBackground) return;
-        ENGINE_LOGI("desktop: the game comes back from the background");
-        m_inBackground = false;
-        if (Application* app = Application::instance()) {
-            app->onForeground();
-        } else {
-            Director::shared().startLoop();
-        }
-    }
+// The running window's drawing area on the screen, for windowBounds on other threads; empty
+// while no window is shown.
+std::mutex g_boundsMutex;
+SDL_Rect g_bounds{0, 0, 0, 0};
 
-private:
-    bool m_inBackground = false;
-};
+void publishBounds(SDL_Window* window) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (window) {
+        SDL_GetWindowPosition(window, &bounds.x, &bounds.y);
+        SDL_GetWindowSize(window, &bounds.w, &bounds.h);
+    }
+    const std::lock_guard<std::mutex> lock(g_boundsMutex);
+    g_bounds = bounds;
+}
 
 // The window's parts, released in reverse order whatever way run() leaves.
 struct WindowParts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     ~WindowParts() {
+        publishBounds(nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // SDL's video shutdown puts back the X error handler that it found at its start, over the
+        // one that the Java VM's window toolkit installed afterwards; the toolkit's threads run on
+        // until the process ends, and an X error that it expects to catch (a window gone) would
+        // then end the process from one of them, in the middle of its exit. With a Java VM in the
+        // process, video stays up until the end, as the toolkit does.
+        if (JavaVmHolder::javaVm() == nullptr) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
 
@@ -176,6 +173,16 @@ void toggleFullscreen(SDL_Window* window) {
 
 }  // namespace
 
+bool DesktopHost::windowBounds(int bounds[4]) {
+    const std::lock_guard<std::mutex> lock(g_boundsMutex);
+    if (g_bounds.w <= 0 || g_bounds.h <= 0) return false;
+    bounds[0] = g_bounds.x;
+    bounds[1] = g_bounds.y;
+    bounds[2] = g_bounds.w;
+    bounds[3] = g_bounds.h;
+    return true;
+}
+
 void DesktopHost::takeFocusBack() {
     SDL_Event event{};
     event.type = focusBackEvent();
@@ -255,6 +262,7 @@ int DesktopHost::run() {
                 drawableH, viewW, viewH);
     SDL_SetWindowTitle(parts.window, view->title().c_str());
     SDL_ShowWindow(parts.window);
+    publishBounds(parts.window);
 
 
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForSdlRenderer(parts.renderer);
@@ -277,7 +285,25 @@ int DesktopHost::run() {
         [&] { toggleFullscreen(parts.window); }});
     keys.startPads();
 
-    Backgrounding backgrounding;
+    DesktopFocus focus(DesktopFocusDef{
+        [app, &director] {
+            if (app) {
+                app->onBackground();
+            } else {
+                director.stopLoop();
+            }
+        },
+        [app, &director] {
+            if (app) {
+                app->onForeground();
+            } else {
+                director.startLoop();
+            }
+        },
+        [&parts] {
+            SDL_RaiseWindow(parts.window);
+            SDL_SetWindowInputFocus(parts.window);
+        }});
     std::map<SDL_FingerID, int> fingerTouchIds;
     int nextFingerTouchId = 1;
     bool mouseDown = false;
@@ -291,10 +317,7 @@ int DesktopHost::run() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == focusBackEvent()) {
-                SDL_RaiseWindow(parts.window);
-                SDL_SetWindowInputFocus(parts.window);
-                // A minimised window comes back with its restore event instead.
-                if ((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) == 0) backgrounding.leave();
+                focus.ownWindowClosed((SDL_GetWindowFlags(parts.window) & SDL_WINDOW_MINIMIZED) != 0);
                 continue;
             }
             if (keys.handleEvent(&event)) continue;
@@ -351,18 +374,26 @@ int DesktopHost::run() {
                         case SDL_WINDOWEVENT_CLOSE:
                             running = false;
                             break;
+                        case SDL_WINDOWEVENT_MOVED:
+                            publishBounds(parts.window);
+                            break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            publishBounds(parts.window);
                             mapping = fitViewToWindow(parts.window, parts.renderer, viewW, viewH);
                             ENGINE_LOGI("desktop: the window is %dx%d units now", event.window.data1,
                                         event.window.data2);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
+                            focus.minimised();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
-                            backgrounding.enter();
+                            focus.focusLost();
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                            focus.restored();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            backgrounding.leave();
+                            focus.focusGained();
                             break;
                         default:
                             break;

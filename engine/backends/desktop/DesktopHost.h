@@ -1,9 +1,10 @@
 // Runs the engine in a desktop window: the application's surface attributes and start handler,
 // then a resizable window with the view's title and size, frames paced to 60 per second,
 // mouse and touch-screen input as touch batches, keys and game pads as key events
-// (DesktopKeyInput), F11 or Alt+Enter for full screen and back, minimise or loss of focus as the background
-// handler and restore, regained focus or takeFocusBack as the foreground handler. Closing the
-// window, SIGINT or SIGTERM end the run.
+// (DesktopKeyInput), F11 or Alt+Enter for full screen and back, minimise or loss of focus as the
+// background handler and restore, regained focus or takeFocusBack as the foreground handler, in
+// whatever order the display reports them (DesktopFocus). Closing the window, SIGINT or SIGTERM
+// end the run.
 //
 // Surface: the window is sized so that its drawable has the asked-for pixels (on a HiDPI screen
 // it is smaller in window units), and the view's pixels are the drawable's, so the design height
@@ -46,8 +47,14 @@ public:
     // From any thread: a window of the program's own that took the focus (the desktop share
     // window) has closed. The running host raises its window and takes the focus back, and the
     // game comes back from the background, as after a dialog on the phone, also where no window
-    // manager hands the focus back. Does nothing while no host runs.
+    // manager hands the focus back; a loss of focus that the display reports only after the close
+    // asks for the focus again instead. Does nothing while no host runs.
     static void takeFocusBack();
+
+    // From any thread: the running host's window on the screen, its drawing area in window units
+    // (x, y, width, height); false while no window is shown. A window of the program's own opens
+    // centred over it.
+    [[nodiscard]] static bool windowBounds(int bounds[4]);
 
 private:
     DesktopHostDef m_def;

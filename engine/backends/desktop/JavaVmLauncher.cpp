@@ -1,13 +1,18 @@
 #include "engine/backends/desktop/JavaVmLauncher.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <jni.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +31,9 @@
 // does not return would have to jump out of a half-built VM whose threads may already run, into
 // a process that can never create another VM. So a forked child, a copy of this process with the
 // same environment, limits and mappings, creates the VM first and reports how that went; this
-// process creates its own only after the child's VM has started.
+// process creates its own only after the child's VM has started. The child has a time limit (a VM
+// may wait, for a debugger say), what its VM says while starting passes through as it comes, and
+// it dies with this process.
 
 // Why the VM library is loaded at run time rather than linked: a JRE keeps libjvm in a folder of
 // its own, outside the linker's search path, so a linked program would need a search path of its
@@ -43,6 +50,10 @@ const char* const kJvmLibraries[] = {MAROVANE_JVM_LIBRARY, "/usr/lib/jvm/default
 
 // The probe's exit status when JNI_CreateJavaVM returned an error instead of ending the child.
 constexpr int kProbeRefusedStatus = 125;
+// How long the probe's VM may take to start: a loaded machine takes seconds; a debugger agent that
+// waits for its debugger waits this long, with its port passed through, then the game goes on
+// without the Java side.
+constexpr int kProbeSeconds = 30;
 // The start of the VM's output, which holds its reason (a crash report goes on much longer).
 constexpr std::size_t kKeptOutputBytes = 16 * 1024;
 constexpr std::size_t kMaxReasonBytes = 300;
@@ -73,6 +84,23 @@ CreateJavaVmFunction loadCreateJavaVm(std::string& reason) {
     }
     reason = "no Java runtime: " + reason;
     return nullptr;
+}
+
+std::atomic<bool (*)(int[4])> g_windowBounds{nullptr};
+
+// Null (no exception) while the program has no window, or when the array cannot be made.
+jintArray JNICALL windowBounds(JNIEnv* env, jclass) {
+    bool (*bounds)(int[4]) = g_windowBounds.load();
+    int values[4] = {0, 0, 0, 0};
+    if (bounds == nullptr || !bounds(values)) return nullptr;
+    jintArray array = env->NewIntArray(4);
+    if (array == nullptr) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    const jint items[4] = {values[0], values[1], values[2], values[3]};
+    env->SetIntArrayRegion(array, 0, 4, items);
+    return array;
 }
 
 jint createVm(CreateJavaVmFunction create, std::vector<std::string> optionTexts, JavaVM** vm) {
@@ -118,63 +146,156 @@ std::string firstMessageLine(const std::string& output) {
     return {};
 }
 
+// What the probe's VM prints. The lines of a start that goes on pass through to standard error
+// as they come (a debugger agent's port, on which it waits; a warning). The VM's echo of its
+// options (the VM made afterwards prints it again) and a failed start's report, from its first
+// line on, are kept back: the one log line gives their reason.
+class ProbeOutput {
+public:
+    void add(const char* data, std::size_t size) {
+        m_partial.append(data, size);
+        std::size_t end = 0;
+        while ((end = m_partial.find('\n')) != std::string::npos) {
+            line(m_partial.substr(0, end + 1));
+            m_partial.erase(0, end + 1);
+        }
+    }
+    // The last line, when it has no line end.
+    void finish() {
+        if (!m_partial.empty()) line(m_partial + "\n");
+        m_partial.clear();
+    }
+    const std::string& all() const { return m_all; }
+
+private:
+    void line(const std::string& text) {
+        if (m_all.size() < kKeptOutputBytes) m_all += text;
+        const auto startsWith = [&](const char* prefix) { return text.rfind(prefix, 0) == 0; };
+        if (startsWith("Error") || startsWith("#") || startsWith("Aborting due to")) m_inReport = true;
+        if (m_inReport || startsWith("Picked up ")) return;
+        // A standard error that fails (closed, full) drops the line; the probe goes on.
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+    }
+
+    std::string m_partial;
+    std::string m_all;
+    bool m_inReport = false;
+};
+
 struct ProbeResult {
     bool started = false;
     std::string reason;  // why not, when it did not start
 };
 
 ProbeResult probe(CreateJavaVmFunction create, const std::vector<std::string>& optionTexts) {
-    int ends[2];
-    if (::pipe(ends) != 0) return {false, std::string("no pipe for the probe: ") + std::strerror(errno)};
+    // output: the VM's messages; started: one byte once JNI_CreateJavaVM has returned JNI_OK, as
+    // a VM may also end the process with status 0 while it starts (a debugger agent's "help").
+    int output[2];
+    int started[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return {false, std::string("no pipe for the probe: ") + std::strerror(errno)};
+    if (::pipe2(started, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(output[0]);
+        ::close(output[1]);
+        return {false, std::string("no pipe for the probe: ") + std::strerror(error)};
+    }
     // Nothing buffered in this process may come out of the child as well.
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
-        ::close(ends[0]);
-        ::close(ends[1]);
+        for (int fd : {output[0], output[1], started[0], started[1]}) ::close(fd);
         return {false, std::string("cannot fork the probe: ") + std::strerror(error)};
     }
     if (child == 0) {
+        // The probe ends with this process, however that ends (a kill included), also when it
+        // ended before the request below took hold.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(kProbeRefusedStatus);
         // The VM's messages and crash report go to the parent, a crash leaves no core file, and
         // nothing of this process's own exit runs (no atexit handler, no leak check).
-        ::close(ends[0]);
-        ::dup2(ends[1], STDOUT_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
-        ::close(ends[1]);
+        ::close(output[0]);
+        ::close(started[0]);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        ::close(output[1]);
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         JavaVM* vm = nullptr;
-        ::_exit(createVm(create, optionTexts, &vm) == JNI_OK ? 0 : kProbeRefusedStatus);
+        if (createVm(create, optionTexts, &vm) != JNI_OK) ::_exit(kProbeRefusedStatus);
+        const char yes = 1;
+        const bool told = ::write(started[1], &yes, 1) == 1;
+        ::_exit(told ? 0 : kProbeRefusedStatus);
     }
 
-    ::close(ends[1]);
-    // Read to the end while the child runs, so that a long report never fills the pipe; the
-    // reason is near the start.
-    std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (output.size() < kKeptOutputBytes) output.append(buffer, static_cast<std::size_t>(got));
+    ::close(output[1]);
+    ::close(started[1]);
+    // Read to the end while the child runs, so that a long report never fills the pipe, until the
+    // child has ended or the time is up.
+    ProbeOutput seen;
+    bool startedSaid = false;
+    bool timedOut = false;
+    pollfd fds[2] = {{output[0], POLLIN, 0}, {started[0], POLLIN, 0}};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kProbeSeconds);
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
+        char buffer[4096];
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || fd.revents == 0) continue;
+            const ssize_t got = ::read(fd.fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ::close(fd.fd);
+                fd.fd = -1;
+            } else if (&fd == &fds[0]) {
+                seen.add(buffer, static_cast<std::size_t>(got));
+            } else {
+                startedSaid = true;
+            }
+        }
     }
-    ::close(ends[0]);
+    for (pollfd& fd : fds) {
+        if (fd.fd >= 0) ::close(fd.fd);
+    }
+    seen.finish();
+    if (timedOut) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return {false, std::string("the probe was lost: ") + std::strerror(errno)};
     }
+    if (timedOut) {
+        char description[64];
+        std::snprintf(description, sizeof description, "it did not start within %d s", kProbeSeconds);
+        return {false, description};
+    }
 
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, {}};
-    const std::string message = firstMessageLine(output);
+    if (startedSaid && WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, {}};
+    const std::string message = firstMessageLine(seen.all());
     char description[64];
     if (WIFSIGNALED(status)) {
         std::snprintf(description, sizeof description, "it crashed with signal %d", WTERMSIG(status));
+    } else if (WEXITSTATUS(status) == 0) {
+        std::snprintf(description, sizeof description, "it ended with status 0 while starting");
     } else {
         std::snprintf(description, sizeof description, "it ended with status %d", WEXITSTATUS(status));
     }
     if (message.empty()) return {false, description};
-    return {false, WIFSIGNALED(status) ? std::string(description) + ": " + message : message};
+    const bool withDescription = WIFSIGNALED(status) || WEXITSTATUS(status) == 0;
+    return {false, withDescription ? std::string(description) + ": " + message : message};
 }
 
 }  // namespace
@@ -211,7 +332,11 @@ bool launchJavaVm(const std::string& classPath, const std::vector<std::string>& 
     return true;
 }
 
-bool bindJavaWindowClosed(const std::string& className, const std::string& methodName, void (*onClosed)()) {
+namespace {
+
+// Registers one static native method of a class on the VM's class path; false with a log line.
+bool registerNative(const std::string& className, const std::string& methodName, const char* signature,
+                    void* function) {
     auto* vm = static_cast<JavaVM*>(JavaVmHolder::javaVm());
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
@@ -224,16 +349,26 @@ bool bindJavaWindowClosed(const std::string& className, const std::string& metho
         ENGINE_LOGW("java: no class %s to bind %s", className.c_str(), methodName.c_str());
         return false;
     }
-    g_windowClosed.store(onClosed);
-    const JNINativeMethod method{const_cast<char*>(methodName.c_str()), const_cast<char*>("()V"),
-                                 reinterpret_cast<void*>(&windowClosed)};
+    const JNINativeMethod method{const_cast<char*>(methodName.c_str()), const_cast<char*>(signature), function};
     const bool bound = env->RegisterNatives(type, &method, 1) == JNI_OK;
     if (!bound) {
         env->ExceptionClear();
-        ENGINE_LOGW("java: no native method %s.%s()V to bind", className.c_str(), methodName.c_str());
+        ENGINE_LOGW("java: no native method %s.%s%s to bind", className.c_str(), methodName.c_str(), signature);
     }
     env->DeleteLocalRef(type);
     return bound;
+}
+
+}  // namespace
+
+bool bindJavaWindowClosed(const std::string& className, const std::string& methodName, void (*onClosed)()) {
+    g_windowClosed.store(onClosed);
+    return registerNative(className, methodName, "()V", reinterpret_cast<void*>(&windowClosed));
+}
+
+bool bindJavaWindowBounds(const std::string& className, const std::string& methodName, bool (*bounds)(int[4])) {
+    g_windowBounds.store(bounds);
+    return registerNative(className, methodName, "()[I", reinterpret_cast<void*>(&windowBounds));
 }
 
 }  // namespace engine
