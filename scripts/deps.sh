@@ -11,7 +11,7 @@ packages=(
   librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho fonts-dejavu-core
   python3 xvfb xauth libx11-dev xdg-utils
   # the web build's font subset and second sound encoding
-  python3-fonttools python3-brotli lame
+  python3-fonttools lame
 )
 
 missing=()

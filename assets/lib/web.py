@@ -2,7 +2,8 @@
 
 - The font cut down to the characters the game can draw: every character of the string literals
   of the game's sources and of the ad stand-ins (the story, the ending, the captions), printable
-  ASCII and the full-width forms, as WOFF2. The desktop keeps the whole font.
+  ASCII and the full-width forms, as a plain TrueType file (the page reads its tables itself).
+  The desktop keeps the whole font.
 - A second encoding of every sound, MP3, for browsers that cannot decode Ogg Vorbis; made from
   the same WAV file as the Ogg one, never from the Ogg file.
 Nothing here changes a file the desktop reads.
@@ -11,7 +12,7 @@ import os
 import re
 import subprocess
 
-FONT_SUBSET = "Font/HGRME.web.woff2"
+FONT_SUBSET = "Font/HGRME.web.ttf"
 SECOND_SOUND_EXT = ".mp3"
 
 # Sources whose string literals may reach the screen.
@@ -70,7 +71,6 @@ def _subset_in_process(src, dst, chars):
     cmap = font.getBestCmap()
     lacking = [c for c in chars if ord(c) not in cmap]
     options = subset.Options()
-    options.flavor = "woff2"
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
@@ -88,12 +88,12 @@ def _subset_in_process(src, dst, chars):
 
 def _has_font_tools():
     import importlib.util
-    return all(importlib.util.find_spec(m) is not None for m in ("fontTools", "brotli"))
+    return all(importlib.util.find_spec(m) is not None for m in ("fontTools",))
 
 
 def subset_font(src, dst, chars):
-    """Writes the WOFF2 subset; returns the characters the full font lacks (none are expected).
-    Debian's fonttools and brotli belong to Debian's Python: another interpreter running the build
+    """Writes the subset; returns the characters the full font lacks (none are expected).
+    Debian's fonttools belongs to Debian's Python: another interpreter running the build
     hands the work to that one."""
     if _has_font_tools():
         return _subset_in_process(src, dst, chars)

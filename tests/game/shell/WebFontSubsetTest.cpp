@@ -36,7 +36,7 @@ struct Fonts {
     Fonts() {
         if (TTF_WasInit() == 0) TTF_Init();
         full = TTF_OpenFont(engine::Files::shared().resourcePath("Font/HGRME.TTC").c_str(), 56);
-        subset = TTF_OpenFont(engine::Files::shared().resourcePath("Font/HGRME.web.woff2").c_str(), 56);
+        subset = TTF_OpenFont(engine::Files::shared().resourcePath("Font/HGRME.web.ttf").c_str(), 56);
     }
     ~Fonts() {
         if (full) TTF_CloseFont(full);
