@@ -1,0 +1,268 @@
+// The web program: wires the web platform's services, creates the application and runs it in
+// the page, or runs a script of taps, waits and screenshots (the desktop's headless language) at
+// exactly 1/60 s per frame, as fast as the browser draws, handing each shot and the log to the
+// page. The page (index.html, page.js) loads the resource folder first and passes the options:
+//
+//   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--script "wait 2; tap 120 400; shot a"]
+//
+// Services: the spot marked "services" below installs them; until the web platform has its own,
+// the engine's recording audio player and an offline HTTP transport stand in.
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/web/WebScript.h"
+#include "engine/backends/web/WebGlRenderer.h"
+#include "engine/backends/web/WebHost.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/services/Files.h"
+#include "engine/services/HttpClient.h"
+#include "game/play/GameScene.h"
+#include "game/shell/EndMovie.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/LogoScene.h"
+#include "game/shell/OpningMovie.h"
+#include "game/shell/ResultScene.h"
+#include "game/shell/TitleScene.h"
+#include "game/state/CommonItem.h"
+
+// The page's hooks; each does nothing when the page did not install it.
+EM_JS(void, marovane_page_log, (int level, const char* line), {
+    if (Module.marovaneLog) Module.marovaneLog(level, UTF8ToString(line));
+});
+EM_JS(void, marovane_page_shot, (const char* name, int width, int height, const std::uint8_t* rgba), {
+    if (Module.marovaneShot)
+        Module.marovaneShot(UTF8ToString(name), width, height, HEAPU8.slice(rgba, rgba + width * height * 4));
+});
+EM_JS(void, marovane_page_script_done, (int status), {
+    if (Module.marovaneScriptDone) Module.marovaneScriptDone(status);
+});
+
+namespace {
+
+constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
+constexpr int kMaxSurfacePixels = 4096;
+// A scripted run gives the browser its turn after this much work, so the page stays responsive
+// and its messages go out.
+constexpr double kScriptSliceMs = 50.0;
+
+struct Options {
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    std::string scene;
+    std::string script;
+    bool scripted = false;
+    unsigned long long seed = 20270101ULL;
+    bool network = true;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--surface" && hasValue) {
+            char rest = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &options.surfaceWidth, &options.surfaceHeight, &rest) != 2 ||
+                options.surfaceWidth <= 0 || options.surfaceHeight <= 0 || options.surfaceWidth > kMaxSurfacePixels ||
+                options.surfaceHeight > kMaxSurfacePixels) {
+                ENGINE_LOGE("web: bad surface size %s: give WxH, each side 1 to %d pixels", argv[i], kMaxSurfacePixels);
+                return false;
+            }
+        } else if (arg == "--scene" && hasValue) {
+            options.scene = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            options.script = argv[++i];
+            options.scripted = true;
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--offline") {
+            options.network = false;
+        } else {
+            ENGINE_LOGE("web: unknown option %s", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Scene* sceneNamed(const std::string& name) {
+    if (name == "logo") return LogoScene::createScene();
+    if (name == "opening") return OpningMovie::createScene();
+    if (name == "title") return TitleScene::createScene();
+    if (name == "game") {
+        CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
+        return GameScene::createScene();
+    }
+    if (name == "result") {
+        CommonItem::sharedCommonItem()->m_sceneId = SCENE_RESULT;
+        return ResultScene::createScene();
+    }
+    if (name == "ending") {
+        CommonItem::sharedCommonItem()->m_sceneId = SCENE_ENDING;
+        return EndMovie::createScene();
+    }
+    return nullptr;
+}
+
+void startChosenScene(const std::string& name) {
+    if (name.empty()) return;
+    engine::Scene* scene = sceneNamed(name);
+    if (!scene) {
+        ENGINE_LOGE("unknown scene %s", name.c_str());
+        return;
+    }
+    engine::Director::shared().replaceScene(scene);
+}
+
+// Runs a checked script a slice at a time, one command after another.
+class ScriptRun {
+public:
+    ScriptRun(engine::WebHost& host, std::vector<WebScriptCommand> commands)
+        : m_host(host), m_commands(std::move(commands)) {}
+
+    // False once every command ran.
+    bool tick() {
+        const double start = emscripten_get_now();
+        while (m_next < m_commands.size()) {
+            WebScriptCommand& command = m_commands[m_next];
+            switch (command.kind) {
+                case WebScriptCommand::Kind::Wait:
+                case WebScriptCommand::Kind::Frames:
+                    while (m_framesDone < command.frames) {
+                        m_host.runFrame();
+                        ++m_framesDone;
+                        if (emscripten_get_now() - start > kScriptSliceMs) {
+                            // The last frame must be read back in the task that drew it, so a
+                            // shot right after the wait redraws nothing: it reads this frame
+                            // before the slice ends when it comes next.
+                            if (m_framesDone == command.frames) break;
+                            return true;
+                        }
+                    }
+                    m_framesDone = 0;
+                    break;
+                case WebScriptCommand::Kind::Tap:
+                    ++m_touchId;
+                    m_host.queueTouches(engine::TouchPhase::Began, {{m_touchId, command.point}});
+                    m_host.queueTouches(engine::TouchPhase::Ended, {{m_touchId, command.point}});
+                    break;
+                case WebScriptCommand::Kind::Down:
+                    m_host.queueTouches(engine::TouchPhase::Began, {{++m_touchId, command.point}});
+                    break;
+                case WebScriptCommand::Kind::Up:
+                    m_host.queueTouches(engine::TouchPhase::Ended, {{m_touchId, command.point}});
+                    break;
+                case WebScriptCommand::Kind::Background:
+                    m_host.enterBackground();
+                    break;
+                case WebScriptCommand::Kind::Foreground:
+                    m_host.enterForeground();
+                    break;
+                case WebScriptCommand::Kind::Shot:
+                    if (!shot(command.name)) {
+                        marovane_page_script_done(1);
+                        m_next = m_commands.size();
+                        return false;
+                    }
+                    break;
+            }
+            ++m_next;
+            // A shot reads the frame drawn in this task; a slice never ends between the two.
+            const bool shotNext = m_next < m_commands.size() && m_commands[m_next].kind == WebScriptCommand::Kind::Shot;
+            if (!shotNext && emscripten_get_now() - start > kScriptSliceMs) return true;
+        }
+        ENGINE_LOGI("web: script done after %llu frames",
+                    static_cast<unsigned long long>(engine::Director::shared().frameCount()));
+        marovane_page_script_done(0);
+        return false;
+    }
+
+private:
+    bool shot(const std::string& name) {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        // The last frame drawn: a shot before any frame redraws nothing and has nothing to show.
+        if (!m_host.renderer().readPixels(width, height, rgba)) {
+            ENGINE_LOGW("render: no frame to save to %s", name.c_str());
+            return false;
+        }
+        marovane_page_shot(name.c_str(), width, height, rgba.data());
+        ENGINE_LOGI("screenshot %s", name.c_str());
+        return true;
+    }
+
+    engine::WebHost& m_host;
+    std::vector<WebScriptCommand> m_commands;
+    std::size_t m_next = 0;
+    long m_framesDone = 0;
+    int m_touchId = 1000;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every log line goes to the browser's console and to the page (the test harness reads it).
+    engine::setLogSink([](engine::LogLevel level, const std::string& line) {
+        static const char kLevels[] = {'D', 'I', 'W', 'E'};
+        std::fprintf(stderr, "%c/marovane: %s\n", kLevels[static_cast<int>(level)], line.c_str());
+        marovane_page_log(static_cast<int>(level), line.c_str());
+    });
+
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        marovane_page_script_done(2);
+        return 2;
+    }
+    std::vector<WebScriptCommand> commands;
+    if (options.scripted) {
+        std::string problem;
+        auto parsed = parseWebScript(options.script, engine::Director::shared().frameInterval(), problem);
+        if (!parsed) {
+            ENGINE_LOGE("web: %s", problem.c_str());
+            marovane_page_script_done(2);
+            return 2;
+        }
+        commands = std::move(*parsed);
+    }
+
+    // The page wrote the resource folder here before the program started.
+    engine::Files::shared().setResourceDir("/resources/");
+    engine::Files::shared().setWritableDir("/writable/");
+    engine::Random::shared().seed(options.seed);
+    // Offline, every request fails at once, as on the desktop, so a scripted run never depends on
+    // when a server answers.
+    if (!options.network) engine::HttpClient::shared().shutdown();
+
+    // --- services -------------------------------------------------------------------------
+    // The web platform's audio player, settings persistence and Java-bridge answers are
+    // installed here. Until they exist the engine's defaults stand in: the recording audio
+    // player (AudioPlayer::shared() installs it), the settings file in the page's memory and
+    // no Java side (the game's bridge calls fail quietly, as with --no-java).
+    // ---------------------------------------------------------------------------------------
+
+    gameNativeEntryPoint();
+
+    // The host lives for the page's life: main returns while the browser runs its frames.
+    static std::unique_ptr<ScriptRun> script;
+    engine::WebHostDef def;
+    def.surfaceWidthPixels = options.surfaceWidth;
+    def.surfaceHeightPixels = options.surfaceHeight;
+    def.afterStart = [scene = options.scene] { startChosenScene(scene); };
+    def.adPlaceholderFontPath = kPlaceholderFontPath;
+    if (options.scripted) def.scriptTick = [] { return script->tick(); };
+    auto* host = new engine::WebHost(std::move(def));
+    if (options.scripted) script = std::make_unique<ScriptRun>(*host, std::move(commands));
+    if (!host->start()) {
+        marovane_page_script_done(1);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The page: loads the resource folder (every file its manifest names) with a progress bar,
+// decoding each picture and loading each font before the game starts, so that the game finds
+// picture sizes and text metrics at once as on the desktop; then starts the program with the
+// options of the address. A scripted run (?script=...) hands its shots and log lines to the
+// test harness (?harness=/path/) in the order they come.
+'use strict';
+
+(function () {
+  // Font files the page loads, by the resource path the game names: the file under resources/
+  // to load in its place (a subset may stand for the full font).
+  const FONT_FILES = {'Font/HGRME.TTC': 'Font/HGRME.TTC'};
+  const RESOURCES = 'resources/';
+  const PARALLEL_FETCHES = 6;
+
+  const params = new URLSearchParams(location.search);
+  const harness = params.get('harness');
+  const status = document.getElementById('status');
+  const fill = document.getElementById('fill');
+  const loading = document.getElementById('loading');
+
+  // Messages to the harness go out one after another, in the order they were made.
+  let outbox = Promise.resolve();
+  function send(path, body, type) {
+    if (!harness) return outbox;
+    outbox = outbox.then(() => fetch(harness + path, {method: 'POST', body, headers: {'Content-Type': type || 'text/plain'}}))
+      .catch(() => {});
+    return outbox;
+  }
+  const pendingLog = [];
+  function flushLog() {
+    if (!pendingLog.length) return outbox;
+    const lines = pendingLog.splice(0).join('\n') + '\n';
+    return send('log', lines);
+  }
+
+  function fail(message) {
+    loading.classList.add('failed');
+    status.textContent = message;
+    console.error(message);
+    pendingLog.push('page: ' + message);
+    flushLog();
+    send('done?status=3', '');
+  }
+  window.addEventListener('error', (event) => pendingLog.push('page: error: ' + event.message));
+  window.addEventListener('unhandledrejection', (event) => pendingLog.push('page: error: ' + event.reason));
+
+  function programArguments() {
+    const args = [];
+    for (const name of ['surface', 'scene', 'seed']) {
+      if (params.has(name)) args.push('--' + name, params.get(name));
+    }
+    if (params.has('offline')) args.push('--offline');
+    if (params.has('script')) args.push('--script', params.get('script'));
+    return args;
+  }
+
+  async function fetchBytes(path) {
+    const response = await fetch(RESOURCES + path);
+    if (!response.ok) throw new Error(path + ': ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function loadResources() {
+    const manifestText = await (await fetch(RESOURCES + 'manifest.tsv')).text();
+    const paths = manifestText.split('\n').filter((l) => l && l[0] !== '#').map((l) => l.split('\t')[0]);
+    const fontSources = new Set(Object.values(FONT_FILES));
+    const fileJobs = paths.filter((p) => !(p in FONT_FILES) && !fontSources.has(p));
+    const jobs = fileJobs.map((p) => ({path: p, font: false}))
+      .concat(Object.entries(FONT_FILES).map(([p, file]) => ({path: p, file, font: true})));
+    const files = [['manifest.tsv', new TextEncoder().encode(manifestText)]];
+    let done = 0;
+    const progress = () => {
+      fill.style.width = Math.round(100 * done / jobs.length) + '%';
+    };
+    let next = 0;
+    async function worker() {
+      while (next < jobs.length) {
+        const job = jobs[next++];
+        const bytes = await fetchBytes(job.font ? job.file : job.path);
+        if (job.font) {
+          await MarovaneWeb.fonts.load(job.file, bytes, job.path);
+        } else {
+          if (/\.(png|jpe?g)$/i.test(job.path)) {
+            await MarovaneWeb.pictures.preload(job.path, bytes, /\.png$/i.test(job.path) ? 'image/png' : 'image/jpeg');
+          }
+          files.push([job.path, bytes]);
+        }
+        ++done;
+        progress();
+      }
+    }
+    await Promise.all(Array.from({length: PARALLEL_FETCHES}, worker));
+    return files;
+  }
+
+  function writeResourceFolder(FS, files) {
+    for (const [path, bytes] of files) {
+      const full = '/resources/' + path;
+      FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+      FS.writeFile(full, bytes);
+    }
+    FS.mkdirTree('/writable');
+  }
+
+  async function start() {
+    let files;
+    try {
+      files = await loadResources();
+    } catch (error) {
+      fail('読み込めませんでした (' + error.message + ')');
+      return;
+    }
+    status.textContent = '';
+    const Module = {
+      canvas: document.getElementById('canvas'),
+      arguments: programArguments(),
+      preRun: [() => writeResourceFolder(Module.FS, files)],
+      onRuntimeInitialized: () => { loading.style.display = 'none'; files = null; },
+      print: (text) => console.log(text),
+      printErr: (text) => console.log(text),
+      onAbort: (what) => { pendingLog.push('page: the program stopped (' + what + ')'); flushLog(); send('done?status=4', ''); },
+      marovaneLog: (level, line) => {
+        pendingLog.push(line);
+        if (pendingLog.length >= 200) flushLog();
+      },
+      marovaneShot: (name, width, height, rgba) => {
+        flushLog();
+        send('shot?name=' + encodeURIComponent(name) + '&width=' + width + '&height=' + height, rgba,
+             'application/octet-stream');
+      },
+      marovaneScriptDone: (code) => {
+        flushLog();
+        send('done?status=' + code, '');
+      },
+    };
+    window.Module = Module;
+    const script = document.createElement('script');
+    script.src = 'marovane.js';
+    script.onerror = () => fail('marovane.js を読み込めませんでした');
+    document.body.appendChild(script);
+  }
+
+  // Log lines made between messages still go out while a long run is on.
+  setInterval(flushLog, 500);
+  start();
+})();

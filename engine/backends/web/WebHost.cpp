@@ -1,0 +1,263 @@
+#include "engine/backends/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/ads/AdPlaceholders.h"
+#include "engine/backends/web/WebCanvasFit.h"
+#include "engine/backends/web/WebGlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/View.h"
+
+EM_JS(double, marovane_web_viewport_width, (), { return window.innerWidth; });
+EM_JS(double, marovane_web_viewport_height, (), { return window.innerHeight; });
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+// A browser's animation frames come up to this early against our 1/60 s schedule (their timing
+// wavers); a frame that early still runs, so a 60 Hz display gives 60 frames, not 30.
+constexpr double kEarlyFrameToleranceMs = 4.0;
+
+// Touch and mouse state between events.
+struct PageInput {
+    std::map<long, int> touchIds;  // browser identifier -> our touch id
+    int nextTouchId = 1;
+    bool mouseDown = false;
+};
+
+PageInput& pageInput() {
+    static PageInput input;
+    return input;
+}
+
+// The canvas's size on the page, for the events' CSS coordinates.
+Vec2 eventToDesign(const char* selector, double cssX, double cssY) {
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
+    const View* view = Director::shared().view();
+    if (!view || cssWidth <= 0 || cssHeight <= 0) return {};
+    const double x = cssX * view->surfaceWidthPixels() / cssWidth;
+    const double y = cssY * view->surfaceHeightPixels() / cssHeight;
+    return Director::shared().viewToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+WebHost* hostOf(void* userData) { return static_cast<WebHost*>(userData); }
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* userData) {
+    WebHost* host = hostOf(userData);
+    if (!host->acceptsPageInput()) return EM_TRUE;
+    PageInput& input = pageInput();
+    TouchPhase phase = TouchPhase::Began;
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) phase = TouchPhase::Moved;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = TouchPhase::Ended;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = TouchPhase::Cancelled;
+    std::vector<TouchPoint> batch;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        if (phase == TouchPhase::Began && input.touchIds.count(touch.identifier) == 0)
+            input.touchIds[touch.identifier] = input.nextTouchId++;
+        const auto found = input.touchIds.find(touch.identifier);
+        if (found == input.touchIds.end()) continue;  // began before the page saw it
+        batch.push_back({found->second, eventToDesign("#canvas", touch.targetX, touch.targetY)});
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) input.touchIds.erase(found);
+    }
+    if (!batch.empty()) host->queueTouches(phase, std::move(batch));
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
+    WebHost* host = hostOf(userData);
+    if (!host->acceptsPageInput()) return EM_TRUE;
+    PageInput& input = pageInput();
+    const Vec2 point = eventToDesign("#canvas", event->targetX, event->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0 && !input.mouseDown) {
+        input.mouseDown = true;
+        host->queueTouches(TouchPhase::Began, {{kMouseTouchId, point}});
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && input.mouseDown) {
+        host->queueTouches(TouchPhase::Moved, {{kMouseTouchId, point}});
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0 && input.mouseDown) {
+        input.mouseDown = false;
+        host->queueTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
+    hostOf(userData)->onViewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onOrientation(int, const EmscriptenOrientationChangeEvent*, void* userData) {
+    hostOf(userData)->onViewportChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* userData) {
+    hostOf(userData)->onVisibilityChanged(event->hidden != 0);
+    return EM_FALSE;
+}
+
+void animationFrame(void* userData) { hostOf(userData)->onAnimationFrame(); }
+
+}  // namespace
+
+WebHost::WebHost(WebHostDef def) : m_def(std::move(def)) {}
+
+WebHost::~WebHost() {
+    emscripten_cancel_main_loop();
+    Director::shared().setRenderer(nullptr);
+}
+
+void WebHost::applySurface(bool first) {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const double viewportWidth = marovane_web_viewport_width();
+    const double viewportHeight = marovane_web_viewport_height();
+    int widthPixels = m_def.surfaceWidthPixels;
+    int heightPixels = m_def.surfaceHeightPixels;
+    double cssWidth = 0;
+    double cssHeight = 0;
+    if (widthPixels > 0 && heightPixels > 0) {
+        // A fixed surface keeps its pixels; the page only scales it into the viewport.
+        const double scale = std::min({1.0 / ratio, viewportWidth / widthPixels, viewportHeight / heightPixels});
+        cssWidth = widthPixels * scale;
+        cssHeight = heightPixels * scale;
+    } else {
+        const WebCanvasFit fit =
+            fitCanvasToViewport(WebCanvasFitDef{viewportWidth, viewportHeight, ratio, first ? 0 : m_visibleHeight});
+        widthPixels = fit.surfaceWidthPixels;
+        heightPixels = fit.surfaceHeightPixels;
+        cssWidth = fit.cssWidth;
+        cssHeight = fit.cssHeight;
+        m_visibleHeight = fit.visibleHeight;
+    }
+    emscripten_set_canvas_element_size(m_def.canvasSelector.c_str(), widthPixels, heightPixels);
+    emscripten_set_element_css_size(m_def.canvasSelector.c_str(), cssWidth, cssHeight);
+    if (first) {
+        View::setDefaultSurfaceSize(widthPixels, heightPixels);
+        ENGINE_LOGI("web: %dx%d surface pixels on a %.0fx%.0f viewport at %.2f device pixels per CSS pixel",
+                    widthPixels, heightPixels, viewportWidth, viewportHeight, ratio);
+        return;
+    }
+    Director& director = Director::shared();
+    View* view = director.view();
+    if (view && (view->surfaceWidthPixels() != widthPixels || view->surfaceHeightPixels() != heightPixels)) {
+        // Same visible height, new pixels: the scenes' layouts stay as they are.
+        RefPtr<View> resized(View::create(view->title(), widthPixels, heightPixels));
+        director.setView(resized.get());
+        ENGINE_LOGI("web: the viewport changed; %dx%d surface pixels", widthPixels, heightPixels);
+    }
+}
+
+bool WebHost::start() {
+    Director& director = Director::shared();
+    Application* app = Application::instance();
+    if (app) app->surfaceAttributes();
+    applySurface(true);
+    m_renderer = WebGlRenderer::create(m_def.canvasSelector, static_cast<bool>(m_def.scriptTick));
+    if (!m_renderer) return false;
+
+    if (app) app->onStart();
+    if (!director.hasView()) {
+        RefPtr<View> view(View::create("marovane"));
+        director.setView(view.get());
+    }
+    if (m_def.afterStart) m_def.afterStart();
+    View* view = director.view();
+    emscripten_set_canvas_element_size(m_def.canvasSelector.c_str(), view->surfaceWidthPixels(),
+                                       view->surfaceHeightPixels());
+    emscripten_set_window_title(view->title().c_str());
+    if (m_def.adPlaceholders) {
+        m_ads = std::make_unique<AdPlaceholders>(AdPlaceholdersDef{m_renderer.get(), m_def.adPlaceholderFontPath});
+        director.setRenderer(m_ads.get());
+    } else {
+        director.setRenderer(m_renderer.get());
+    }
+
+    const char* canvas = m_def.canvasSelector.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
+    // Moves and releases outside the canvas still belong to a press that began on it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+
+    emscripten_set_main_loop_arg(animationFrame, this, 0, EM_FALSE);
+    return true;
+}
+
+void WebHost::runFrame() {
+    Director::shared().stepFrame();
+    ++m_frames;
+}
+
+void WebHost::queueTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
+    if (m_ads) touches = m_ads->filterTouches(phase, touches);
+    if (!touches.empty()) Director::shared().queueTouches(phase, std::move(touches));
+}
+
+void WebHost::enterBackground() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    if (Application* app = Application::instance()) {
+        app->onBackground();
+    } else {
+        Director::shared().stopLoop();
+    }
+}
+
+void WebHost::enterForeground() {
+    if (!m_inBackground) return;
+    m_inBackground = false;
+    if (Application* app = Application::instance()) {
+        app->onForeground();
+    } else {
+        Director::shared().startLoop();
+    }
+}
+
+void WebHost::onAnimationFrame() {
+    if (m_def.scriptTick) {
+        if (!m_scriptDone && !m_def.scriptTick()) {
+            m_scriptDone = true;
+            emscripten_cancel_main_loop();
+        }
+        return;
+    }
+    const double now = emscripten_get_now();
+    const double interval = Director::shared().frameInterval() * 1000.0;
+    if (m_nextFrameMs < 0) m_nextFrameMs = now;
+    if (now + kEarlyFrameToleranceMs < m_nextFrameMs) return;  // a faster display: wait for the schedule
+    runFrame();
+    // One interval after this frame's scheduled start, or now when the frame ran past that.
+    const double done = emscripten_get_now();
+    m_nextFrameMs = std::max(m_nextFrameMs + interval, done - kEarlyFrameToleranceMs);
+}
+
+void WebHost::onViewportChanged() { applySurface(false); }
+
+void WebHost::onVisibilityChanged(bool hidden) {
+    if (hidden) {
+        ENGINE_LOGI("web: the page is hidden: the game goes to the background");
+        enterBackground();
+    } else {
+        ENGINE_LOGI("web: the page is shown again: the game comes back from the background");
+        enterForeground();
+        m_nextFrameMs = -1;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// The web platform's outside-picture decoder (ImageDecodeQueue.h): no worker thread, since the
+// browser decodes asynchronously by itself. The bytes' size and header are checked against the
+// limits here before the browser sees them, so a picture that claims too many pixels is refused
+// before any is decoded; the browser's result must have the size the header declared. Each
+// result, refusals included, is posted to the main queue and so reaches the game in the
+// completion step of a frame, in the order of the calls.
+#include "engine/media/ImageDecodeQueue.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/media/PictureHeader.h"
+#include "engine/services/MainThreadQueue.h"
+
+// Starts the browser's decode of a copy of the bytes; it ends in marovane_web_outside_picture_done.
+EM_JS(void, marovane_web_decode_outside_picture, (double id, const std::uint8_t* data, std::size_t length, int width,
+                                                  int height),
+      { MarovaneWeb.pictures.decodeOutside(id, HEAPU8.slice(data, data + length), width, height); });
+
+namespace engine {
+
+struct ImageDecodeQueue::Result {
+    bool decoded = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+};
+
+namespace {
+// What the browser answers, before it joins the queue's own results.
+struct BrowserResult {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    std::string error;
+};
+// Decodes handed to the browser, by id: each posts its result to the queue that asked.
+std::map<std::uint64_t, std::function<void(BrowserResult)>>& waitingForBrowser() {
+    static std::map<std::uint64_t, std::function<void(BrowserResult)>> waiting;
+    return waiting;
+}
+}  // namespace
+
+ImageDecodeQueue& ImageDecodeQueue::shared() {
+    static ImageDecodeQueue queue;
+    return queue;
+}
+
+ImageDecodeQueue::ImageDecodeQueue() { MainThreadQueue::shared(); }
+
+ImageDecodeQueue::~ImageDecodeQueue() { shutdown(); }
+
+void ImageDecodeQueue::decode(std::vector<char> bytes, Completion completion, const ImageLimits& limits) {
+    const std::uint64_t id = m_nextId++;
+    m_pending.emplace(id, std::move(completion));
+    Result refused;
+    PictureHeader header;
+    if (m_shutDown) {
+        refused.error = "the picture decoder is shut down";
+    } else if (!checkPictureAgainstLimits(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), limits,
+                                          header, refused.error)) {
+    } else {
+        waitingForBrowser()[id] = [this, id, width = header.width, height = header.height](BrowserResult answer) {
+            Result result;
+            if (answer.error.empty() && (answer.width != static_cast<int>(width) || answer.height != static_cast<int>(height))) {
+                answer.error = "the picture decodes to " + std::to_string(answer.width) + " x " +
+                               std::to_string(answer.height) + " pixels, not the size its header declares";
+            }
+            result.decoded = answer.error.empty();
+            result.width = answer.width;
+            result.height = answer.height;
+            result.rgba = std::move(answer.rgba);
+            result.error = std::move(answer.error);
+            post(id, std::move(result));
+        };
+        marovane_web_decode_outside_picture(static_cast<double>(id), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), static_cast<int>(header.width),
+                                            static_cast<int>(header.height));
+        return;
+    }
+    post(id, std::move(refused));
+}
+
+void ImageDecodeQueue::post(std::uint64_t id, Result result) {
+    MainThreadQueue::shared().post([this, alive = std::weak_ptr<int>(m_alive), id, result = std::move(result)]() mutable {
+        if (alive.lock()) deliver(id, result);
+    });
+}
+
+void ImageDecodeQueue::deliver(std::uint64_t id, Result& result) {
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end()) return;
+    const Completion completion = std::move(it->second);
+    m_pending.erase(it);
+    if (!result.decoded) {
+        ENGINE_LOGW("image: picture refused: %s", result.error.c_str());
+        completion(nullptr);
+        return;
+    }
+    Image* image = Image::create();
+    image->setPixels(result.width, result.height, std::move(result.rgba));
+    completion(image);
+}
+
+void ImageDecodeQueue::shutdown() {
+    m_shutDown = true;
+    m_pending.clear();
+    waitingForBrowser().clear();  // answers still to come find nobody waiting
+}
+
+}  // namespace engine
+
+// The browser's answer: pixels (malloc'd by the page, taken over here) or null with a reason.
+extern "C" EMSCRIPTEN_KEEPALIVE void marovane_web_outside_picture_done(double id, std::uint8_t* pixels, int width,
+                                                                       int height, const char* error) {
+    engine::BrowserResult answer;
+    if (pixels && width > 0 && height > 0) {
+        answer.width = width;
+        answer.height = height;
+        answer.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    } else {
+        answer.error = error && *error ? error : "the browser cannot decode the picture";
+    }
+    std::free(pixels);
+    auto& waiting = engine::waitingForBrowser();
+    const auto it = waiting.find(static_cast<std::uint64_t>(id));
+    if (it == waiting.end()) return;
+    auto deliver = std::move(it->second);
+    waiting.erase(it);
+    deliver(std::move(answer));
+}
