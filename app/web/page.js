@@ -8,7 +8,7 @@
 (function () {
   // Font files the page loads, by the resource path the game names: the file under resources/
   // to load in its place (a subset may stand for the full font).
-  const FONT_FILES = {'Font/HGRME.TTC': 'Font/HGRME.TTC'};
+  const FONT_FILES = {'Font/HGRME.TTC': 'Font/HGRME.web.ttf'};
   const RESOURCES = 'resources/';
   const PARALLEL_FETCHES = 6;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backends/web/WebServiceCalls.h"
+#include "engine/services/Files.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ bool WebAudioPlayer::ensureOpen() {
     if (m_open) return true;
     if (m_openFailed) return false;
     // The volumes are the player's: a volume set before this (re-)open holds.
-    if (marovane_audio_open(m_musicVolume, m_effectsVolume) == 0) {
+    if (marovane_audio_open(m_musicVolume, m_effectsVolume, Files::shared().resourceDir().c_str()) == 0) {
         m_openFailed = true;  // the page logged why
         return false;
     }

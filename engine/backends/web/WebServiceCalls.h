@@ -7,7 +7,8 @@
 extern "C" {
 
 // Audio (see AudioPlayer.h for what each call means; the page keeps the playing state).
-int marovane_audio_open(float musicVolume, float effectsVolume);
+// resourceDir: where relative sound paths are in the page's file system, ending in '/'.
+int marovane_audio_open(float musicVolume, float effectsVolume, const char* resourceDir);
 void marovane_audio_set_volume(int music, float volume);
 void marovane_audio_preload(const char* path);
 void marovane_audio_play_music(const char* path, int loop);

@@ -6,7 +6,7 @@
 // For the page's tests, globalThis.MarovaneWeb.services holds what was asked of the services
 // (audio state, share calls, opened addresses).
 mergeInto(LibraryManager.library, {
-  $MarovaneServices__deps: ['malloc', 'free', 'marovane_web_service_log', 'marovane_web_fetch_done'],
+  $MarovaneServices__deps: ['$FS', 'malloc', 'free', 'marovane_web_service_log', 'marovane_web_fetch_done'],
   $MarovaneServices__postset: 'MarovaneServices.install();',
   $MarovaneServices: {
     observed: null,
@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
       if (a) return a.ctx ? a : null;
       a = MarovaneServices.audio = {
         ctx: null, unlocked: false, hidden: false, musicGain: null, effectsGain: null,
-        sounds: new Map(), music: null, effects: new Set(), second: false, musicVolume: 1, effectsVolume: 1,
+        resourceDir: '/', sounds: new Map(), music: null, effects: new Set(), second: false, musicVolume: 1, effectsVolume: 1,
       };
       var Context = globalThis.AudioContext || globalThis.webkitAudioContext;
       if (!Context) {
@@ -104,12 +104,26 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The bytes of a sound: from the page's copy of the resource folder when it holds them,
+    // else from the server (the second encoding always comes from there: only the browsers that
+    // need it download it).
     fetchSound: function (a, path, second) {
-      var url = MarovaneServices.resourceUrl(second ? path.replace(/\.ogg$/, '.mp3') : path);
-      return fetch(url).then(function (response) {
+      var wanted = second ? path.replace(/\.ogg$/, '.mp3') : path;
+      var local = wanted.charAt(0) === '/' ? wanted : a.resourceDir + wanted;
+      var bytes = null;
+      try {
+        if (!second && FS.analyzePath(local).exists) {
+          var data = FS.readFile(local);
+          bytes = data.buffer.slice(data.byteOffset, data.byteOffset + data.length);
+        }
+      } catch (e) {
+        bytes = null;
+      }
+      var got = bytes ? Promise.resolve(bytes) : fetch(MarovaneServices.resourceUrl(wanted)).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();
-      }).then(function (bytes) { return MarovaneServices.decode(a, bytes); });
+      });
+      return got.then(function (b) { return MarovaneServices.decode(a, b); });
     },
 
     // The sound of a path: {state: 'loading' | 'ready' | 'failed', buffer, waiters}. Decoding is
@@ -249,9 +263,10 @@ mergeInto(LibraryManager.library, {
   },
 
   marovane_audio_open__deps: ['$MarovaneServices'],
-  marovane_audio_open: function (musicVolume, effectsVolume) {
+  marovane_audio_open: function (musicVolume, effectsVolume, resourceDir) {
     var a = MarovaneServices.audioContext();
     if (!a) return 0;
+    a.resourceDir = UTF8ToString(resourceDir);
     a.musicVolume = musicVolume;
     a.effectsVolume = effectsVolume;
     a.musicGain.gain.value = musicVolume;
