@@ -3,7 +3,8 @@
 // exactly 1/60 s per frame, as fast as the browser draws, handing each shot and the log to the
 // page. The page (index.html, page.js) loads the resource folder first and passes the options:
 //
-//   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--script "wait 2; tap 120 400; shot a"]
+//   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--promo-base URL]
+//   [--script "wait 2; tap 120 400; shot a"]
 //
 // Services: the spot marked "services" below installs the web platform's own.
 #include <emscripten/emscripten.h>
@@ -35,6 +36,7 @@
 #include "game/shell/GameApplication.h"
 #include "game/shell/LogoScene.h"
 #include "game/shell/OpningMovie.h"
+#include "game/shell/PromotionClient.h"
 #include "game/shell/ResultScene.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
@@ -67,6 +69,7 @@ struct Options {
     bool scripted = false;
     unsigned long long seed = 20270101ULL;
     bool network = true;
+    std::string promoBase;  // empty: the build-time setting
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -88,6 +91,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.scripted = true;
         } else if (arg == "--seed" && hasValue) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--promo-base" && hasValue) {
+            options.promoBase = argv[++i];
         } else if (arg == "--offline") {
             options.network = false;
         } else {
@@ -264,6 +269,8 @@ int main(int argc, char** argv) {
     // Offline, every request fails at once, as on the desktop, so a scripted run never depends on
     // when a server answers.
     if (!options.network) engine::HttpClient::shared().shutdown();
+    // A promotion server of the test's or the developer's choosing (the stand-in on another port).
+    if (!options.promoBase.empty()) PromotionClient::setBaseUrlForTesting(options.promoBase);
 
     // --- services -------------------------------------------------------------------------
     // Settings kept by the browser, Web Audio, and the page answering the game's Java bridge.

@@ -50,6 +50,7 @@
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('offline')) args.push('--offline');
+    if (params.has('promo')) args.push('--promo-base', params.get('promo'));
     if (params.has('script')) args.push('--script', params.get('script'));
     return args;
   }

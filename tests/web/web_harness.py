@@ -130,20 +130,24 @@ class Harness:
         self.server.shutdown()
         self.server.server_close()
 
-    def url(self, params):
+    def url(self, params, page="index.html"):
         query = urllib.parse.urlencode(dict(params, harness="/harness/"), quote_via=urllib.parse.quote)
-        return "http://127.0.0.1:%d/index.html?%s" % (self.port, query)
+        return "http://127.0.0.1:%d/%s?%s" % (self.port, page, query)
 
-    def run_page(self, params, window=(540, 960), timeout=240):
-        """Opens the page with the given address parameters and waits for its script's end."""
+    def run_page(self, params, window=(540, 960), timeout=240, profile=None, page="index.html"):
+        """Opens the page with the given address parameters and waits for its script's end.
+        profile: a browser profile folder kept by the caller (its storage outlives the run);
+        page: another page of the site (or of extra_routes) to open."""
         run = Run()
         self.run = run
-        profile = tempfile.mkdtemp(prefix="marovane-chromium-")
+        own_profile = profile is None
+        if own_profile:
+            profile = tempfile.mkdtemp(prefix="marovane-chromium-")
         command = [chromium_binary(), "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                    "--enable-unsafe-swiftshader", "--disable-gpu-sandbox", "--no-first-run",
                    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                    "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
-                   "--user-data-dir=" + profile, "--window-size=%d,%d" % window, self.url(params)]
+                   "--user-data-dir=" + profile, "--window-size=%d,%d" % window, self.url(params, page)]
         browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             finished = run.done.wait(timeout)
@@ -157,7 +161,8 @@ class Harness:
             except subprocess.TimeoutExpired:
                 browser.kill()
                 browser.wait()
-            shutil.rmtree(profile, ignore_errors=True)
+            if own_profile:
+                shutil.rmtree(profile, ignore_errors=True)
             self.run = None
         return run
 

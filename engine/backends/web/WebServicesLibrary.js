@@ -4,7 +4,8 @@
 // the exported marovane_web_* functions; nothing here knows the game.
 //
 // For the page's tests, globalThis.MarovaneWeb.services holds what was asked of the services
-// (audio state, share calls, opened addresses).
+// (audio state, share calls, opened addresses); with probe=1 in the page's address, each shot of
+// a scripted run is preceded by one log line "probe NAME {json}" of that state.
 mergeInto(LibraryManager.library, {
   $MarovaneServices__deps: ['$FS', 'malloc', 'free', 'marovane_web_service_log', 'marovane_web_fetch_done'],
   $MarovaneServices__postset: 'MarovaneServices.install();',
@@ -16,6 +17,30 @@ mergeInto(LibraryManager.library, {
       MarovaneServices.observed = {shares: [], openedUrls: [], audio: null, storageKey: null};
       web.services = MarovaneServices.observed;
       web.services.audioState = function () { return MarovaneServices.audioState(); };
+      var probing = typeof location !== 'undefined' && /[?&]probe=1(&|$)/.test(location.search);
+      if (probing && Module.marovaneShot && Module.marovaneLog) {
+        var shot = Module.marovaneShot;
+        Module.marovaneShot = function (name, width, height, rgba) {
+          Module.marovaneLog(1, 'probe ' + name + ' ' + JSON.stringify(MarovaneServices.snapshot()));
+          shot(name, width, height, rgba);
+        };
+      }
+    },
+
+    snapshot: function () {
+      var o = MarovaneServices.observed;
+      var kept = null;
+      try {
+        kept = globalThis.localStorage ? globalThis.localStorage.getItem('marovane/settings.txt') : null;
+      } catch (e) {}
+      var panel = typeof document !== 'undefined' ? document.getElementById('marovane-share') : null;
+      var img = panel ? panel.querySelector('img') : null;
+      return {
+        audio: MarovaneServices.audioState(), shares: o.shares, openedUrls: o.openedUrls, keptSettings: kept,
+        panel: panel ? {text: panel.querySelector('textarea').value, picture: img ? img.src : '',
+                        save: panel.querySelector('a[download]') ? panel.querySelector('a[download]').download : ''}
+                     : null,
+      };
     },
 
     // One log line of the engine's log, tagged by the caller ("audio: ...").
@@ -572,7 +597,12 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(textPtr);
     var name = UTF8ToString(namePtr);
     var bytes = size > 0 ? HEAPU8.slice(picture, picture + size) : null;
-    var record = {text: text, pictureBytes: size, pictureName: name, via: ''};
+    var record = {text: text, pictureBytes: size, pictureName: name, pictureWidth: 0, pictureHeight: 0, via: ''};
+    if (bytes && size >= 24 && bytes[1] === 0x50 && bytes[2] === 0x4E && bytes[3] === 0x47) {
+      var header = new DataView(bytes.buffer, bytes.byteOffset, 24);
+      record.pictureWidth = header.getUint32(16);
+      record.pictureHeight = header.getUint32(20);
+    }
     MarovaneServices.observed.shares.push(record);
     var blob = bytes ? new Blob([bytes], {type: 'image/png'}) : null;
     var panel = function (why) {

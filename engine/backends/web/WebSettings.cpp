@@ -25,7 +25,8 @@ void WebSettings::install() {
         if (filePath != path) return;  // a store pinned to another file stays in the page
         static_cast<void>(marovane_storage_write(kStorageKey, bytes.data(), static_cast<int>(bytes.size())));
     });
-    SettingsStore::shared().openInWritableDir();
+    // Its first use reads the restored file (once: a damaged one gives one log line).
+    static_cast<void>(SettingsStore::shared());
 }
 
 }  // namespace engine

@@ -14,8 +14,9 @@ public:
     // Local storage key of the settings file.
     static constexpr const char* kStorageKey = "marovane/settings.txt";
 
-    // Main thread, before the game starts: restores the kept file (nothing kept: no file), makes
-    // the shared store read it, and keeps its later flushes.
+    // Main thread, after the writable folder is set and before anything reads the shared store:
+    // restores the kept file (nothing kept: no file), has the store read it, and keeps its
+    // later flushes.
     static void install();
 };
 
