@@ -10,6 +10,7 @@ packages=(
   openjdk-17-jdk
   librsvg2-bin sox libsox-fmt-all vorbis-tools fonts-ipafont-mincho fonts-dejavu-core
   python3 xvfb xauth libx11-dev xdg-utils
+  emscripten chromium python3-numpy python3-pil
   # the web build's font subset and second sound encoding
   python3-fonttools lame
 )

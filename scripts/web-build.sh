@@ -8,7 +8,12 @@ out="${1:-build-web}"
 # emcc's optimiser runs on Node and needs the JS modules of Debian's node-* packages, which the
 # machine's own Node does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-if [ ! -f "$out/CMakeCache.txt" ]; then
+# Debian's package ships its system libraries prebuilt in its cache; a user who cannot write
+# there gets a cache of their own.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/emscripten"
+fi
+if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release ${MAROVANE_WEB_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$out" --parallel "${MAROVANE_JOBS:-6}"
