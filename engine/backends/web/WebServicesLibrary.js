@@ -35,7 +35,9 @@ mergeInto(LibraryManager.library, {
       } catch (e) {}
       var panel = typeof document !== 'undefined' ? document.getElementById('marovane-share') : null;
       var img = panel ? panel.querySelector('img') : null;
+      var jsHeap = globalThis.performance && performance.memory ? performance.memory.usedJSHeapSize : 0;
       return {
+        now: performance.now(), wasmHeap: HEAP8.length, jsHeap: jsHeap,
         audio: MarovaneServices.audioState(), shares: o.shares, openedUrls: o.openedUrls, keptSettings: kept,
         panel: panel ? {text: panel.querySelector('textarea').value, picture: img ? img.src : '',
                         save: panel.querySelector('a[download]') ? panel.querySelector('a[download]').download : ''}
