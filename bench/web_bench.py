@@ -106,7 +106,8 @@ def chromium_peaks():
             continue
         try:
             with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().split(b"\0")
+                # Chromium rewrites its process title: the arguments may be parted by spaces.
+                cmd = f.read().replace(b"\0", b" ").split()
             if not cmd or b"chrom" not in os.path.basename(cmd[0]):
                 continue
             kind = next((a.split(b"=", 1)[1].decode() for a in cmd if a.startswith(b"--type=")), "")

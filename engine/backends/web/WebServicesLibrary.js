@@ -17,6 +17,23 @@ mergeInto(LibraryManager.library, {
       MarovaneServices.observed = {shares: [], openedUrls: [], audio: null, storageKey: null};
       web.services = MarovaneServices.observed;
       web.services.audioState = function () { return MarovaneServices.audioState(); };
+      // Browsers start audio only in answer to a gesture: the first one unlocks it (making the
+      // audio device if the game has not asked for sound yet). Until then the device stands
+      // still, so music asked for before starts from its beginning then. The listeners stay:
+      // a phone may suspend the device again (a call), and the next touch brings it back.
+      var unlock = function () {
+        if (typeof runtimeInitialized !== 'undefined' && !runtimeInitialized) return;  // still loading
+        var a = MarovaneServices.audioContext();
+        if (!a || a.hidden || (a.unlocked && a.ctx.state === 'running')) return;
+        a.ctx.resume().then(function () {
+          if (a.ctx.state === 'running') a.unlocked = true;
+        }, function () {});
+      };
+      if (typeof globalThis.addEventListener === 'function') {
+        ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+          globalThis.addEventListener(type, unlock, true);
+        });
+      }
       var probing = typeof location !== 'undefined' && /[?&]probe=1(&|$)/.test(location.search);
       if (probing && Module.marovaneShot && Module.marovaneLog) {
         var shot = Module.marovaneShot;
@@ -91,21 +108,6 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         a.second = false;
       }
-      // Browsers start audio only in answer to a gesture: the first one unlocks it. Until then
-      // the context stands still, so music asked for before starts from its beginning then.
-      var unlock = function () {
-        if (a.hidden) return;
-        a.ctx.resume().then(function () {
-          if (a.ctx.state !== 'running' || a.unlocked) return;
-          a.unlocked = true;
-          ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
-            globalThis.removeEventListener(type, unlock, true);
-          });
-        }, function () {});
-      };
-      ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
-        globalThis.addEventListener(type, unlock, true);
-      });
       if (a.ctx.state === 'running') a.unlocked = true;
       // A hidden page is silent whatever the game does; it comes back as it was.
       if (typeof document !== 'undefined') {
@@ -588,8 +590,7 @@ mergeInto(LibraryManager.library, {
     var url = UTF8ToString(urlPtr);
     MarovaneServices.observed.openedUrls.push(url);
     // A new tab that cannot reach back into the game's page.
-    var opened = globalThis.open ? globalThis.open(url, '_blank', 'noopener,noreferrer') : null;
-    if (opened === null) MarovaneServices.log('links: opened ' + url.slice(0, 200) + ' in a new tab');
+    if (globalThis.open) globalThis.open(url, '_blank', 'noopener,noreferrer');
   },
 
   // The share sheet with the text and the picture where the browser has one, else a small panel
