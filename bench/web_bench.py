@@ -10,8 +10,9 @@ A benchmark, not a test: it prints "target met" or "TARGET MISSED" and always ex
 - navigation to the title's first frame: from the start of the navigation (the page's time
   origin) to the first frame of the title, drawn (a scripted run's first frame, with --scene
   title: the page loads and decodes everything first); target at most 4 s.
-- frames per second of the scripted ten-minute run (36,000 frames: a tap every 12 frames, in turn
-  on Start, both halves of the game, fly again and the review window's "no"), drawn at 540 x 960,
+- frames per second of the scripted ten-minute run (36,000 frames: a tap every 24 frames, in turn
+  on Start, both halves of the game, fly again and the review window's "no"; the script travels
+  in the page's address, which the harness's server takes up to 64 KiB), drawn at 540 x 960,
   in the page and in the desktop program's headless mode one after the other; target: the page
   at least half the desktop's.
 - the page's memory through that run: the wasm heap at its end (it only grows) and the peak
@@ -92,10 +93,10 @@ def ten_minute_script(minutes, shot_prefix=""):
     points = [(240, 170), (120, 400), (360, 400), (368, 175), (240, VISIBLE_HEIGHT / 2)]
     frames = int(minutes * 60 * 60)
     taps = []
-    for k in range(frames // 12):
+    for k in range(frames // 24):
         x, y = points[k % len(points)]
-        taps.append("tap %g %g; frames 12" % (x, y))
-    return "frames 1; shot %sstart; %s; shot %send" % (shot_prefix, "; ".join(taps), shot_prefix), frames // 12 * 12
+        taps.append("tap %d %d;frames 24" % (x, y))
+    return "frames 1;shot %sstart;%s;shot %send" % (shot_prefix, ";".join(taps), shot_prefix), frames // 24 * 24
 
 
 def chromium_peaks():
@@ -177,7 +178,7 @@ def main():
     # The same script in the desktop program's headless mode, drawn off-screen at the same size.
     with tempfile.TemporaryDirectory() as out:
         desktop_script, _ = ten_minute_script(args.minutes, shot_prefix=out + "/")
-        desktop_script = desktop_script.replace("shot %s/start" % out, "shot %s/start.png" % out).replace(
+        desktop_script = desktop_script.replace("shot %s/start;" % out, "shot %s/start.png;" % out).replace(
             "shot %s/end" % out, "shot %s/end.png" % out)
         env = dict(os.environ, MAROVANE_RESOURCE_DIR=args.resources)
         with tempfile.TemporaryDirectory() as writable:

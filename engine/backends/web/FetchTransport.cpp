@@ -2,7 +2,8 @@
 // client's caps (time-outs by timers, the body cap while receiving, http and https only; the
 // browser bounds redirects itself, and none are followed when the client allows none). There is
 // no worker: results arrive from the browser's event loop on the main thread, between frames,
-// and the client hands them on through its queue as it does the desktop's.
+// and the client hands them on through its queue as it does the desktop's. The browser does not
+// tell a connection from an answer: the connect time-out runs until the reply's headers arrive.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>

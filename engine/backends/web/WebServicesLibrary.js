@@ -171,8 +171,11 @@ mergeInto(LibraryManager.library, {
       };
       var fail = function (e) {
         entry.state = 'failed';
-        entry.waiters = [];
         MarovaneServices.log('audio: cannot load ' + path + ' (' + (e && e.message ? e.message : e) + ')');
+        // Music that waited for it ends as it would have at once.
+        var waiters = entry.waiters;
+        entry.waiters = [];
+        waiters.forEach(function (w) { w(); });
       };
       var ogg = /\.ogg$/.test(path);
       MarovaneServices.fetchSound(a, path, a.second && ogg).then(done, function (e) {
@@ -423,7 +426,8 @@ mergeInto(LibraryManager.library, {
     // Still decoding: it sounds when that ends if it is still close to its moment.
     var asked = performance.now();
     entry.waiters.push(function () {
-      if (performance.now() - asked < 250 && a.ctx.state === 'running' && a.effects.size < maxChannels) play();
+      if (entry.state === 'ready' && performance.now() - asked < 250 && a.ctx.state === 'running' &&
+          a.effects.size < maxChannels) play();
     });
     return 1;
   },
