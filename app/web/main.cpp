@@ -52,6 +52,10 @@ EM_JS(void, marovane_page_shot, (const char* name, int width, int height, const 
 EM_JS(void, marovane_page_script_done, (int status), {
     if (Module.marovaneScriptDone) Module.marovaneScriptDone(status);
 });
+// The game cannot run in this browser (no WebGL): the page says so instead of staying blank.
+EM_JS(void, marovane_page_cannot_run, (const char* why), {
+    if (Module.marovaneCannotRun) Module.marovaneCannotRun(UTF8ToString(why));
+});
 
 namespace {
 
@@ -68,6 +72,7 @@ struct Options {
     std::string script;
     bool scripted = false;
     unsigned long long seed = 20270101ULL;
+    bool logInput = false;  // --log-input: one log line per touch batch of the page's own input
     bool network = true;
     std::string promoBase;  // empty: the build-time setting
 };
@@ -95,6 +100,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.promoBase = argv[++i];
         } else if (arg == "--offline") {
             options.network = false;
+        } else if (arg == "--log-input") {
+            options.logInput = true;
         } else {
             ENGINE_LOGE("web: unknown option %s", arg.c_str());
             return false;
@@ -288,10 +295,12 @@ int main(int argc, char** argv) {
     def.surfaceHeightPixels = options.surfaceHeight;
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
     def.adPlaceholderFontPath = kPlaceholderFontPath;
+    def.logInput = options.logInput;
     if (options.scripted) def.scriptTick = [] { return script->tick(); };
     auto* host = new engine::WebHost(std::move(def));
     if (options.scripted) script = std::make_unique<ScriptRun>(*host, std::move(commands));
     if (!host->start()) {
+        marovane_page_cannot_run("WebGL");
         marovane_page_script_done(1);
         return 1;
     }

@@ -52,6 +52,7 @@
     if (params.has('offline')) args.push('--offline');
     if (params.has('promo')) args.push('--promo-base', params.get('promo'));
     if (params.has('script')) args.push('--script', params.get('script'));
+    if (params.has('loginput')) args.push('--log-input');
     return args;
   }
 
@@ -103,6 +104,75 @@
     FS.mkdirTree('/writable');
   }
 
+  // ?picturecheck: instead of the game, hand the harness a digest of every picture's decoded
+  // RGBA, to be checked against the desktop's decoder.
+  async function checkPictures() {
+    const lines = [];
+    for (const entry of MarovaneWeb.pictures.entries()) {
+      const pixels = new Uint8Array(entry.width * entry.height * 4);
+      let result = 'unreadable';
+      if (MarovaneWeb.pictures.readPixels(entry.image, entry.width, entry.height, pixels)) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+        result = entry.width + 'x' + entry.height + ' ' + Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      }
+      for (const path of entry.paths) lines.push('picture ' + path + ' ' + result);
+    }
+    await send('log', lines.join('\n') + '\n');
+    await send('done?status=0', '');
+  }
+
+  // ?inputcheck: the page plays the part of a player on the running game: two fingers down and up
+  // together, a mouse click, the page hidden and shown again; the log shows what the game got.
+  async function inputCheck() {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    pendingLog.push('page: canvas ' + [r.left, r.top, r.width, r.height].join(' '));
+    const at = (fx, fy) => ({clientX: r.left + r.width * fx, clientY: r.top + r.height * fy});
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const touch = (id, p) => new Touch(Object.assign({identifier: id, target: canvas}, p));
+    const a = touch(7, at(0.25, 0.5));
+    const b = touch(9, at(0.75, 0.5));
+    const fire = (type, touches, changed) => canvas.dispatchEvent(new TouchEvent(type,
+      {touches, targetTouches: touches, changedTouches: changed, bubbles: true, cancelable: true}));
+    fire('touchstart', [a, b], [a, b]);
+    await pause(200);
+    fire('touchend', [], [a, b]);
+    await pause(200);
+    canvas.dispatchEvent(new MouseEvent('mousedown', Object.assign({button: 0, bubbles: true}, at(0.5, 0.25))));
+    window.dispatchEvent(new MouseEvent('mouseup', Object.assign({button: 0, bubbles: true}, at(0.5, 0.25))));
+    await pause(200);
+    const hide = (hidden) => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    hide(true);
+    await pause(300);
+    hide(false);
+    await pause(300);
+    // The browser takes the drawing context away and gives it back, as a phone may.
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    const lose = gl && gl.getExtension('WEBGL_lose_context');
+    // The centre pixel of the frame the game draws next: read in an animation frame asked for
+    // after the game's own, so it runs after the game drew and before the browser clears.
+    const shown = () => new Promise((resolve) => requestAnimationFrame(() => {
+      const centre = new Uint8Array(4);
+      gl.readPixels(canvas.width >> 1, canvas.height >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, centre);
+      resolve([centre[0], centre[1], centre[2]].join(','));
+    }));
+    if (lose) {
+      pendingLog.push('page: before, centre ' + await shown());
+      lose.loseContext();
+      await pause(300);
+      lose.restoreContext();
+      await pause(500);
+      // What the page shows now: the canvas's shown picture, copied.
+      pendingLog.push('page: context ' + (gl.isContextLost() ? 'lost' : 'back') + ', centre ' + await shown());
+    }
+    await flushLog();
+    await send('done?status=0', '');
+  }
+
   async function start() {
     let files;
     try {
@@ -111,12 +181,20 @@
       fail('読み込めませんでした (' + error.message + ')');
       return;
     }
+    if (params.has('picturecheck')) {
+      await checkPictures();
+      return;
+    }
     status.textContent = '';
     const Module = {
       canvas: document.getElementById('canvas'),
       arguments: programArguments(),
       preRun: [() => writeResourceFolder(Module.FS, files)],
-      onRuntimeInitialized: () => { loading.style.display = 'none'; files = null; },
+      onRuntimeInitialized: () => {
+        loading.style.display = 'none';
+        files = null;
+        if (params.has('inputcheck')) setTimeout(inputCheck, 1000);
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.log(text),
       onAbort: (what) => { pendingLog.push('page: the program stopped (' + what + ')'); flushLog(); send('done?status=4', ''); },
@@ -128,6 +206,11 @@
         flushLog();
         send('shot?name=' + encodeURIComponent(name) + '&width=' + width + '&height=' + height, rgba,
              'application/octet-stream');
+      },
+      marovaneCannotRun: (what) => {
+        loading.style.display = '';
+        fill.parentNode.style.display = 'none';
+        fail('このブラウザでは遊べません (' + what + ' がありません)');
       },
       marovaneScriptDone: (code) => {
         flushLog();

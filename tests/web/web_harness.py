@@ -134,10 +134,11 @@ class Harness:
         query = urllib.parse.urlencode(dict(params, harness="/harness/"), quote_via=urllib.parse.quote)
         return "http://127.0.0.1:%d/%s?%s" % (self.port, page, query)
 
-    def run_page(self, params, window=(540, 960), timeout=240, profile=None, page="index.html"):
+    def run_page(self, params, window=(540, 960), timeout=240, profile=None, page="index.html", device_scale=None):
         """Opens the page with the given address parameters and waits for its script's end.
         profile: a browser profile folder kept by the caller (its storage outlives the run);
-        page: another page of the site (or of extra_routes) to open."""
+        page: another page of the site (or of extra_routes) to open;
+        device_scale: the screen's device pixels per CSS pixel (a phone's 3, say)."""
         run = Run()
         self.run = run
         own_profile = profile is None
@@ -147,7 +148,10 @@ class Harness:
                    "--enable-unsafe-swiftshader", "--disable-gpu-sandbox", "--no-first-run",
                    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                    "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
-                   "--user-data-dir=" + profile, "--window-size=%d,%d" % window, self.url(params, page)]
+                   "--user-data-dir=" + profile, "--window-size=%d,%d" % window]
+        if device_scale:
+            command.append("--force-device-scale-factor=%g" % device_scale)
+        command.append(self.url(params, page))
         browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             finished = run.done.wait(timeout)
@@ -171,19 +175,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True)
     parser.add_argument("--script", required=True)
-    parser.add_argument("--surface", default="540x960")
+    parser.add_argument("--surface", default="540x960", help="WxH, or 'viewport' to fit the window")
+    parser.add_argument("--window", default=None, help="the browser window, WxH (default: the surface)")
+    parser.add_argument("--device-scale", type=float, default=None)
     parser.add_argument("--param", action="append", default=[], help="NAME=VALUE for the page's address")
     parser.add_argument("--out", default=None, help="folder for the shots as PNG and the log")
     parser.add_argument("--timeout", type=float, default=240)
     args = parser.parse_args()
-    params = {"script": args.script, "surface": args.surface, "offline": "1"}
+    params = {"script": args.script, "offline": "1"}
+    if args.surface != "viewport":
+        params["surface"] = args.surface
     for p in args.param:
         name, _, value = p.partition("=")
         params[name] = value
-    width, height = (int(v) for v in args.surface.split("x"))
+    window = args.window or (args.surface if args.surface != "viewport" else "540x960")
+    width, height = (int(v) for v in window.split("x"))
     harness = Harness(args.site)
     started = time.time()
-    run = harness.run_page(params, window=(width, height), timeout=args.timeout)
+    run = harness.run_page(params, window=(width, height), timeout=args.timeout, device_scale=args.device_scale)
     harness.close()
     if args.out:
         os.makedirs(args.out, exist_ok=True)

@@ -9,7 +9,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <string>
 
+#include "engine/backends/web/WebFontMetrics.h"
 #include "engine/base/Log.h"
 #include "engine/services/Files.h"
 
@@ -39,19 +41,6 @@ EM_JS(void, marovane_web_font_render,
 namespace engine {
 
 namespace {
-
-// FreeType's 16.16 and 26.6 fixed-point helpers, for the positive and negative values of metrics.
-std::int64_t mulFix(std::int64_t a, std::int64_t b) {
-    const std::int64_t product = a * b;
-    return product >= 0 ? (product + 0x8000) >> 16 : -((-product + 0x8000) >> 16);
-}
-
-std::int64_t divFix(std::int64_t a, std::int64_t b) { return (a * 65536 + b / 2) / b; }
-
-int ceil26_6(std::int64_t value) {
-    const std::int64_t rounded = (value + 63) & ~std::int64_t{63};
-    return static_cast<int>(rounded / 64);
-}
 
 std::string resourceRelative(const std::string& path) {
     const std::string& dir = Files::shared().resourceDir();
@@ -84,17 +73,13 @@ std::unique_ptr<TtfFont> TtfFont::open(const std::string& path, int pixelSize) {
         ENGINE_LOGW("font: cannot open %s (the page loaded no such font)", path.c_str());
         return nullptr;
     }
-    const std::int64_t unitsPerEm = metrics[0];
-    const std::int64_t ascender = metrics[1];
-    const std::int64_t descender = metrics[2];
-    const std::int64_t lineGap = metrics[3];
-    // A size of pixelSize per em at 72 dpi: the vertical scale in 16.16.
-    const std::int64_t scale = divFix(std::int64_t{pixelSize} * 64, unitsPerEm);
+    const WebFontLineMetrics line =
+        webFontLineMetrics(WebFontTables{metrics[0], metrics[1], metrics[2], metrics[3]}, pixelSize);
     auto handle = std::make_unique<Handle>();
     handle->fontId = fontId;
-    handle->ascent = ceil26_6(mulFix(ascender, scale));
-    handle->height = ceil26_6(mulFix(ascender - descender, scale));
-    handle->lineSkip = ceil26_6(mulFix(ascender - descender + lineGap, scale));
+    handle->ascent = line.ascent;
+    handle->height = line.height;
+    handle->lineSkip = line.lineSkip;
     return std::unique_ptr<TtfFont>(new TtfFont(std::move(handle), pixelSize));
 }
 

@@ -106,9 +106,14 @@ struct WebGlRenderer::Impl {
     std::vector<std::uint16_t> indices;
     GLuint batchTexture = 0;
     bool batchSolid = false;
+    bool lost = false;  // the browser took the context away; nothing draws until it comes back
+
+    std::string selector;
 
     ~Impl() {
         if (!context) return;
+        emscripten_set_webglcontextlost_callback(selector.c_str(), nullptr, EM_FALSE, nullptr);
+        emscripten_set_webglcontextrestored_callback(selector.c_str(), nullptr, EM_FALSE, nullptr);
         emscripten_webgl_make_context_current(context);
         for (auto& entry : textures) glDeleteTextures(1, &entry.second.texture);
         emscripten_webgl_destroy_context(context);
@@ -202,8 +207,9 @@ struct WebGlRenderer::Impl {
     }
 
     void draw(const DrawList& frame) {
-        emscripten_webgl_make_context_current(context);
         ++frames;
+        if (lost) return;
+        emscripten_webgl_make_context_current(context);
         width = frame.surfaceWidthPixels;
         height = frame.surfaceHeightPixels;
         glViewport(0, 0, width, height);
@@ -241,6 +247,29 @@ struct WebGlRenderer::Impl {
     }
 };
 
+namespace {
+
+// A phone may take the context away (memory pressure, a long time in the background) and give it
+// back empty: every program, buffer and texture is then made anew from the engine's textures,
+// which keep their pixels, so the running scene goes on where it was.
+EM_BOOL onContextLost(int, const void*, void* userData) {
+    auto* impl = static_cast<WebGlRenderer::Impl*>(userData);
+    impl->lost = true;
+    ENGINE_LOGW("render: the browser took the WebGL context away; drawing waits for it");
+    return EM_TRUE;  // asks the browser to give it back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* userData) {
+    auto* impl = static_cast<WebGlRenderer::Impl*>(userData);
+    impl->textures.clear();  // their names died with the old context
+    emscripten_webgl_make_context_current(impl->context);
+    impl->lost = !impl->setUp();
+    ENGINE_LOGI("render: the WebGL context came back; pictures are uploaded again as they are drawn");
+    return EM_TRUE;
+}
+
+}  // namespace
+
 WebGlRenderer::WebGlRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 WebGlRenderer::~WebGlRenderer() = default;
 
@@ -266,7 +295,10 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSe
     emscripten_webgl_make_context_current(context);
     auto impl = std::make_unique<Impl>();
     impl->context = context;
+    impl->selector = canvasSelector;
     if (!impl->setUp()) return nullptr;
+    emscripten_set_webglcontextlost_callback(canvasSelector.c_str(), impl.get(), EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvasSelector.c_str(), impl.get(), EM_FALSE, onContextRestored);
     ENGINE_LOGI("render: WebGL %d", attributes.majorVersion);
     return std::unique_ptr<WebGlRenderer>(new WebGlRenderer(std::move(impl)));
 }
@@ -276,7 +308,7 @@ void WebGlRenderer::drawFrame(const DrawList& frame) { m_impl->draw(frame); }
 std::uint64_t WebGlRenderer::framesDrawn() const { return m_impl->frames; }
 
 bool WebGlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
-    if (m_impl->frames == 0 || m_impl->width <= 0 || m_impl->height <= 0) return false;
+    if (m_impl->frames == 0 || m_impl->lost || m_impl->width <= 0 || m_impl->height <= 0) return false;
     emscripten_webgl_make_context_current(m_impl->context);
     width = m_impl->width;
     height = m_impl->height;

@@ -28,8 +28,9 @@ public:
     [[nodiscard]] bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
     std::uint64_t framesDrawn() const;
 
+    struct Impl;  // public for the browser's context callbacks only
+
 private:
-    struct Impl;
     explicit WebGlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };

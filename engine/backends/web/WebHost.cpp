@@ -4,10 +4,12 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/web/WebCanvasFit.h"
+#include "engine/backends/web/WebFrameSchedule.h"
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
@@ -15,15 +17,21 @@
 
 EM_JS(double, marovane_web_viewport_width, (), { return window.innerWidth; });
 EM_JS(double, marovane_web_viewport_height, (), { return window.innerHeight; });
+// The canvas's place on the page in CSS pixels: left, top, width, height into out[0..3].
+EM_JS(void, marovane_web_canvas_rect, (const char* selector, double* out), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+    HEAPF64[(out >> 3) + 0] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
 
 namespace engine {
 
 namespace {
 
 constexpr int kMouseTouchId = 0;
-// A browser's animation frames come up to this early against our 1/60 s schedule (their timing
-// wavers); a frame that early still runs, so a 60 Hz display gives 60 frames, not 30.
-constexpr double kEarlyFrameToleranceMs = 4.0;
 
 // Touch and mouse state between events.
 struct PageInput {
@@ -37,15 +45,15 @@ PageInput& pageInput() {
     return input;
 }
 
-// The canvas's size on the page, for the events' CSS coordinates.
-Vec2 eventToDesign(const char* selector, double cssX, double cssY) {
-    double cssWidth = 0;
-    double cssHeight = 0;
-    emscripten_get_element_css_size(selector, &cssWidth, &cssHeight);
+// An event's page position (CSS pixels from the viewport's top left) in design points, through
+// the canvas's place on the page and its surface pixels: the exact inverse of drawing.
+Vec2 eventToDesign(const std::string& selector, double clientX, double clientY) {
+    double rect[4] = {};
+    marovane_web_canvas_rect(selector.c_str(), rect);
     const View* view = Director::shared().view();
-    if (!view || cssWidth <= 0 || cssHeight <= 0) return {};
-    const double x = cssX * view->surfaceWidthPixels() / cssWidth;
-    const double y = cssY * view->surfaceHeightPixels() / cssHeight;
+    if (!view || rect[2] <= 0 || rect[3] <= 0) return {};
+    const double x = (clientX - rect[0]) * view->surfaceWidthPixels() / rect[2];
+    const double y = (clientY - rect[1]) * view->surfaceHeightPixels() / rect[3];
     return Director::shared().viewToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
@@ -67,10 +75,10 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* userData) {
             input.touchIds[touch.identifier] = input.nextTouchId++;
         const auto found = input.touchIds.find(touch.identifier);
         if (found == input.touchIds.end()) continue;  // began before the page saw it
-        batch.push_back({found->second, eventToDesign("#canvas", touch.targetX, touch.targetY)});
+        batch.push_back({found->second, eventToDesign(host->canvasSelector(), touch.clientX, touch.clientY)});
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) input.touchIds.erase(found);
     }
-    if (!batch.empty()) host->queueTouches(phase, std::move(batch));
+    if (!batch.empty()) host->queuePageTouches(phase, std::move(batch));
     return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
 }
 
@@ -78,15 +86,15 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
     WebHost* host = hostOf(userData);
     if (!host->acceptsPageInput()) return EM_TRUE;
     PageInput& input = pageInput();
-    const Vec2 point = eventToDesign("#canvas", event->targetX, event->targetY);
+    const Vec2 point = eventToDesign(host->canvasSelector(), event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0 && !input.mouseDown) {
         input.mouseDown = true;
-        host->queueTouches(TouchPhase::Began, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Began, {{kMouseTouchId, point}});
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && input.mouseDown) {
-        host->queueTouches(TouchPhase::Moved, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Moved, {{kMouseTouchId, point}});
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0 && input.mouseDown) {
         input.mouseDown = false;
-        host->queueTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
+        host->queuePageTouches(TouchPhase::Ended, {{kMouseTouchId, point}});
     }
     return EM_TRUE;
 }
@@ -209,6 +217,21 @@ void WebHost::queueTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
     if (!touches.empty()) Director::shared().queueTouches(phase, std::move(touches));
 }
 
+void WebHost::queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches) {
+    if (m_def.logInput) {
+        static const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
+        std::string line;
+        for (const TouchPoint& touch : touches) {
+            char item[64];
+            std::snprintf(item, sizeof item, " %d@%.1f,%.1f", touch.id, static_cast<double>(touch.location.x),
+                          static_cast<double>(touch.location.y));
+            line += item;
+        }
+        ENGINE_LOGI("web: input %s%s", kPhases[static_cast<int>(phase)], line.c_str());
+    }
+    queueTouches(phase, std::move(touches));
+}
+
 void WebHost::enterBackground() {
     if (m_inBackground) return;
     m_inBackground = true;
@@ -237,14 +260,11 @@ void WebHost::onAnimationFrame() {
         }
         return;
     }
-    const double now = emscripten_get_now();
-    const double interval = Director::shared().frameInterval() * 1000.0;
-    if (m_nextFrameMs < 0) m_nextFrameMs = now;
-    if (now + kEarlyFrameToleranceMs < m_nextFrameMs) return;  // a faster display: wait for the schedule
+    // Made at the first frame, once the start handler has set the frame interval.
+    if (!m_schedule) m_schedule = std::make_unique<WebFrameSchedule>(Director::shared().frameInterval() * 1000.0);
+    if (!m_schedule->due(emscripten_get_now())) return;  // a faster display: wait for the schedule
     runFrame();
-    // One interval after this frame's scheduled start, or now when the frame ran past that.
-    const double done = emscripten_get_now();
-    m_nextFrameMs = std::max(m_nextFrameMs + interval, done - kEarlyFrameToleranceMs);
+    m_schedule->frameDone(emscripten_get_now());
 }
 
 void WebHost::onViewportChanged() { applySurface(false); }
@@ -256,7 +276,7 @@ void WebHost::onVisibilityChanged(bool hidden) {
     } else {
         ENGINE_LOGI("web: the page is shown again: the game comes back from the background");
         enterForeground();
-        m_nextFrameMs = -1;
+        if (m_schedule) m_schedule->restart();
     }
 }
 

@@ -18,6 +18,7 @@
 namespace engine {
 
 class AdPlaceholders;
+class WebFrameSchedule;
 class WebGlRenderer;
 
 struct WebHostDef {
@@ -34,6 +35,8 @@ struct WebHostDef {
     // frames through runFrame() and returns false once the script is done. The page's own input
     // is ignored meanwhile, so that a run depends on its script alone.
     std::function<bool()> scriptTick;
+    // One log line per touch batch the page's input makes (tests of the input mapping).
+    bool logInput = false;
 };
 
 class WebHost {
@@ -51,6 +54,8 @@ public:
     void runFrame();
     // One input event's touches, through the ad placeholders as on the desktop.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> touches);
+    // The page's own touches and mouse, logged when asked.
+    void queuePageTouches(TouchPhase phase, std::vector<TouchPoint> touches);
     void enterBackground();
     void enterForeground();
     WebGlRenderer& renderer() { return *m_renderer; }
@@ -60,6 +65,7 @@ public:
     void onViewportChanged();
     void onVisibilityChanged(bool hidden);
     bool acceptsPageInput() const { return !m_def.scriptTick; }
+    const std::string& canvasSelector() const { return m_def.canvasSelector; }
 
 private:
     void applySurface(bool first);
@@ -70,7 +76,7 @@ private:
     bool m_inBackground = false;
     bool m_scriptDone = false;
     int m_visibleHeight = 0;
-    double m_nextFrameMs = -1;
+    std::unique_ptr<WebFrameSchedule> m_schedule;
     std::uint64_t m_frames = 0;
 };
 

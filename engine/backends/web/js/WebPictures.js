@@ -63,7 +63,14 @@ MarovaneWeb.pictures = (function () {
     const image = new Image();
     image.src = url;
     await image.decode();
-    store.set(key(bytes), {image, width: image.naturalWidth, height: image.naturalHeight, bytes, path});
+    const k = key(bytes);
+    const known = store.get(k);
+    if (known && sameBytes(known.bytes, bytes)) {
+      known.paths.push(path);  // the same file under two names: one picture
+      URL.revokeObjectURL(url);
+      return;
+    }
+    store.set(k, {image, width: image.naturalWidth, height: image.naturalHeight, bytes, paths: [path]});
   }
 
   function copyPreloaded(bytes, width, height, out) {
@@ -102,5 +109,10 @@ MarovaneWeb.pictures = (function () {
       .catch((error) => done(0, 0, 0, 'the browser cannot decode the picture (' + (error && error.name) + ')'));
   }
 
-  return {preload, copyPreloaded, decodeOutside, readPixels, count: () => store.size};
+  // Every preloaded picture: {paths, width, height, image}, for the page's own checks.
+  function entries() {
+    return Array.from(store.values(), (e) => ({paths: e.paths, width: e.width, height: e.height, image: e.image}));
+  }
+
+  return {preload, copyPreloaded, decodeOutside, readPixels, entries, count: () => store.size};
 })();
