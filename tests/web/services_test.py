@@ -217,6 +217,22 @@ if (p.has('seed')) {
         finally:
             server.close()
 
+    def test_a_banner_link_that_is_no_web_address_is_refused(self):
+        # The link comes from outside: a script address must not run in the game's page.
+        server = PromoServer()
+        try:
+            with open(server.config, "w") as f:
+                json.dump({"getBannerURL.php": {"body": server.base + "banner.png|javascript:alert(1)"}}, f)
+            run = self.run_page(self.BANNER_WATCH, scene="title", promo=server.base)
+            shown = self.banner_shown(run)
+            self.assertIn(True, shown)
+            self.assertEqual(probes(run)["w09"]["openedUrls"], [])
+            refused = [l for l in run.lines if l.startswith("links: refused javascript:alert(1)")]
+            # One line for each tap on the shown banner, the one after the last shot included.
+            self.assertEqual(len(refused), len(shown) - shown.index(True), run.lines)
+        finally:
+            server.close()
+
     def test_share_reaches_the_page_with_the_text_and_the_picture(self):
         run = self.run_page("wait 1; tap %s; wait 2; shot shared" % at(TITLE_SHARE), scene="title", offline="1")
         state = probes(run)["shared"]
