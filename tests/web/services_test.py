@@ -261,6 +261,18 @@ if (p.has('seed')) {
         self.assertEqual(state["back"]["audio"]["musicState"], "playing")
         self.assertTrue(state["back"]["audio"]["musicSounding"])
 
+    def test_the_second_encoding_plays_where_ogg_is_not_taken(self):
+        # The MP3 comes from the server in the browser's own time: looked for over half a minute.
+        script = "; ".join("wait 3; shot m%02d" % k for k in range(10))
+        run = self.run_page(script, scene="title", offline="1", audio="mp3")
+        states = [probes(run)["m%02d" % k]["audio"] for k in range(10)]
+        self.assertTrue(all(a["secondEncoding"] and a["music"] == "sound/title.ogg" for a in states), states[0])
+        sounding = [a["musicSounding"] for a in states]
+        self.assertIn(True, sounding)
+        first = sounding.index(True)
+        self.assertEqual(sounding[first:], [True] * (10 - first))
+        self.assertEqual([l for l in run.lines if l.startswith("audio: cannot load")], [])
+
     def test_bad_replies_show_nothing_and_hold_nothing_up(self):
         huge_png = bytes.fromhex("89504e470d0a1a0a0000000d49484452") + (4096).to_bytes(4, "big") * 2 + \
             bytes.fromhex("0806000000") + b"\0" * 64

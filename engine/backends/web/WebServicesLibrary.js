@@ -108,6 +108,8 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         a.second = false;
       }
+      // ?audio=mp3: the second encoding whatever the browser can do (to hear and test it).
+      if (typeof location !== 'undefined' && /[?&]audio=mp3(&|$)/.test(location.search)) a.second = true;
       if (a.ctx.state === 'running') a.unlocked = true;
       // A hidden page is silent whatever the game does; it comes back as it was.
       if (typeof document !== 'undefined') {
