@@ -5,7 +5,10 @@
 
 #include <string>
 
-// True when every file that `dir`'s manifest.tsv lists is there and readable. Otherwise writes
-// one line to standard error naming the first damaged file (and how many more there are) and how
-// to rebuild the folder, and returns false. `dir` ends in its separator.
+// True when `dir`'s manifest.tsv lists files (it is read up to 1 MiB, and refused when empty,
+// larger or damaged) and every file it lists is there, readable, not empty, and of the kind its
+// name gives by its first bytes (a PNG's signature and header, an Ogg page, a font's tag, JSON's
+// first character); no file is read further. Otherwise writes one line to standard error naming
+// the first damaged file (and how many more there are) and how to rebuild the folder, and
+// returns false. `dir` ends in its separator.
 [[nodiscard]] bool checkResourceFolder(const std::string& dir);

@@ -12,14 +12,15 @@
 //   background    the application goes to the background; foreground: it comes back
 //   shot PATH     save the last drawn frame as an RGB PNG
 // Touches go through the ad placeholders first, as in the window: an interstitial placeholder
-// takes the next tap and closes. The whole script is checked before the run: a command that is
-// not understood, or a wait or frame count beyond a day, is refused with status 2. A resource
-// folder that misses a file of its manifest is refused with status 1.
+// takes the next tap and closes. The options and the whole script are checked before the run
+// (app/Options.h, app/Script.h): an unknown option or command, a missing or extra word, or a
+// number that is not decimal and whole where it must be, or out of its range, is refused with
+// status 2. A resource folder that misses a file of its manifest, or holds a damaged one, is
+// refused with status 1.
 // A headless run is silent and runs its frames at once. With --audio it plays its sound through
 // SDL_mixer on the device SDL_AUDIODRIVER names (SDL's disk driver writes it to a file) and runs
 // its frames in real time, 1/60 s apart as in the window, so that the sound keeps step with them.
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -27,12 +28,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/Options.h"
 #include "app/ResourceCheck.h"
+#include "app/Script.h"
 #include "BuildSettings.h"
 #include "engine/ads/AdPlaceholders.h"
 #include "engine/backends/desktop/DesktopHost.h"
@@ -45,6 +47,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/HeadlessHost.h"
 #include "engine/services/AudioPlayer.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
@@ -61,78 +64,9 @@ namespace {
 
 // The game's font, for the ad placeholders' small mark.
 constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
-// Larger than any phone's screen on either side; keeps a typing slip from asking for gigabytes
-// of surface.
-constexpr int kMaxSurfacePixels = 4096;
-// A day of frames at 60 per second: no script waits longer, so a slip never runs for ever.
-constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
-constexpr long kMaxScriptFrames = 24L * 60L * 60L * 60L;
-
-struct Options {
-    int surfaceWidth = 540;
-    int surfaceHeight = 960;
-    bool surfaceGiven = false;  // a given size is kept even where the window does not fit
-    std::string resources;
-    std::string writable;
-    std::string scene;
-    std::string script;
-    unsigned long long seed = 0;
-    bool seedGiven = false;
-    bool headless = false;
-    bool audio = false;
-    bool java = true;
-    bool network = true;
-};
-
-void usage() {
-    std::fprintf(stderr,
-                 "usage: marovane [--surface WxH] [--resources DIR] [--writable DIR] [--scene "
-                 "logo|opening|title|game|result|ending]\n"
-                 "                [--seed N] [--no-java] [--offline]\n"
-                 "                [--headless [--audio] --script \"wait 2; tap 120 400; shot a.png\"]\n");
-}
-
-bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--surface" && value(text)) {
-            char rest = 0;
-            if (std::sscanf(text.c_str(), "%dx%d%c", &options.surfaceWidth, &options.surfaceHeight, &rest) != 2 ||
-                options.surfaceWidth <= 0 || options.surfaceHeight <= 0 || options.surfaceWidth > kMaxSurfacePixels ||
-                options.surfaceHeight > kMaxSurfacePixels) {
-                std::fprintf(stderr, "marovane: bad surface size %s: give WxH, each side 1 to %d pixels\n",
-                             text.c_str(), kMaxSurfacePixels);
-                return false;
-            }
-            options.surfaceGiven = true;
-        } else if (arg == "--resources" && value(options.resources)) {
-        } else if (arg == "--writable" && value(options.writable)) {
-        } else if (arg == "--scene" && value(options.scene)) {
-        } else if (arg == "--script" && value(options.script)) {
-        } else if (arg == "--seed" && value(text)) {
-            options.seed = std::strtoull(text.c_str(), nullptr, 10);
-            options.seedGiven = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--audio") {
-            options.audio = true;
-        } else if (arg == "--no-java") {
-            options.java = false;
-        } else if (arg == "--offline") {
-            options.network = false;
-        } else {
-            usage();
-            return false;
-        }
-    }
-    return true;
-}
+// The game's design width (GameApplication's design resolution): a script's touches lie on the
+// visible area that it gives the surface.
+constexpr float kDesignWidthPoints = 480.0f;
 
 // The developer's chosen first scene, in place of the logo.
 engine::Scene* sceneNamed(const std::string& name) {
@@ -165,82 +99,6 @@ void startChosenScene(const std::string& name) {
     engine::Director::shared().replaceScene(scene);
 }
 
-// One command of a headless script, checked before the run starts.
-struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Up, Background, Foreground, Shot };
-    Kind kind = Kind::Frames;
-    double seconds = 0;  // Wait
-    int frames = 0;      // Frames
-    engine::Vec2 point;  // Tap, Down, Up
-    std::string path;    // Shot
-};
-
-std::vector<std::string> scriptLines(const std::string& script) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (char c : script) {
-        if (c == ';' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    lines.push_back(current);
-    return lines;
-}
-
-// The script's commands in order, or nothing when one is not understood or would run longer than
-// a day (one line on standard error names it).
-std::optional<std::vector<ScriptCommand>> parseScript(const std::string& script) {
-    using Kind = ScriptCommand::Kind;
-    std::vector<ScriptCommand> commands;
-    for (const std::string& line : scriptLines(script)) {
-        std::istringstream in(line);
-        std::string name;
-        if (!(in >> name))
-            continue;
-        ScriptCommand command;
-        std::string problem;
-        if (name == "wait") {
-            command.kind = Kind::Wait;
-            if (!(in >> command.seconds) || !std::isfinite(command.seconds) || command.seconds < 0 ||
-                command.seconds > kMaxScriptSeconds)
-                problem = "a wait is 0 to " + std::to_string(std::lround(kMaxScriptSeconds)) + " seconds (a day)";
-        } else if (name == "frames") {
-            command.kind = Kind::Frames;
-            long long frames = 0;
-            if (!(in >> frames) || frames < 0 || frames > kMaxScriptFrames) {
-                problem = "frames counts 0 to " + std::to_string(kMaxScriptFrames) + " frames (a day)";
-            } else {
-                command.frames = static_cast<int>(frames);
-            }
-        } else if (name == "tap" || name == "down" || name == "up") {
-            command.kind = name == "tap" ? Kind::Tap : name == "down" ? Kind::Down : Kind::Up;
-            if (!(in >> command.point.x >> command.point.y))
-                problem = "give X Y in design points";
-        } else if (name == "background") {
-            command.kind = Kind::Background;
-        } else if (name == "foreground") {
-            command.kind = Kind::Foreground;
-        } else if (name == "shot") {
-            command.kind = Kind::Shot;
-            in >> command.path;
-        } else {
-            problem = "unknown command";
-        }
-        if (!problem.empty()) {
-            const std::size_t first = line.find_first_not_of(" \t");
-            const std::size_t last = line.find_last_not_of(" \t");
-            const std::string shown = line.substr(first, last - first + 1);
-            std::fprintf(stderr, "marovane: bad script command \"%s\": %s\n", shown.c_str(), problem.c_str());
-            return std::nullopt;
-        }
-        commands.push_back(std::move(command));
-    }
-    return commands;
-}
-
 // Frames in real time: after each frame, waits until the next is due, 1/60 s after the last on
 // the steady clock; a late frame moves the schedule, as in the window.
 class RealTimeFrames {
@@ -264,6 +122,27 @@ private:
     // Made at the first frame, once the start handler has set the frame interval.
     std::optional<engine::FramePacer> m_pacer;
 };
+
+// A shot makes a new file or replaces a regular one. Anything else in its place (a device, a
+// FIFO, a link, a folder) is left alone with one line, so that `shot /dev/null` run as root never
+// puts a picture where the device was.
+bool shotPathAllowed(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return true;
+    const char* what = "not a regular file";
+    switch (type) {
+        case std::filesystem::file_type::directory: what = "a folder"; break;
+        case std::filesystem::file_type::symlink: what = "a link"; break;
+        case std::filesystem::file_type::fifo: what = "a FIFO"; break;
+        case std::filesystem::file_type::socket: what = "a socket"; break;
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: what = "a device"; break;
+        default: break;
+    }
+    ENGINE_LOGW("screenshot: %s is %s, not a regular file: not replaced", path.c_str(), what);
+    return false;
+}
 
 int runHeadless(const Options& options, const std::vector<ScriptCommand>& commands) {
     std::unique_ptr<engine::SdlRenderer> renderer =
@@ -315,7 +194,7 @@ int runHeadless(const Options& options, const std::vector<ScriptCommand>& comman
                 const auto parent = std::filesystem::path(command.path).parent_path();
                 if (!parent.empty())
                     std::filesystem::create_directories(parent, error);
-                if (!renderer->saveScreenshot(command.path))
+                if (!shotPathAllowed(command.path) || !renderer->saveScreenshot(command.path))
                     return 1;
                 ENGINE_LOGI("screenshot %s", command.path.c_str());
                 break;
@@ -336,7 +215,9 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) return 2;
     std::vector<ScriptCommand> commands;
     if (options.headless) {
-        std::optional<std::vector<ScriptCommand>> parsed = parseScript(options.script);
+        const ScriptArea area{kDesignWidthPoints, engine::Director::fixedWidthDesignHeight(
+                                                      options.surfaceWidth, options.surfaceHeight, kDesignWidthPoints)};
+        std::optional<std::vector<ScriptCommand>> parsed = parseScript(options.script, area);
         if (!parsed)
             return 2;
         commands = std::move(*parsed);
@@ -345,7 +226,14 @@ int main(int argc, char** argv) {
     if (!options.resources.empty()) engine::Files::shared().setResourceDir(options.resources);
     if (!checkResourceFolder(engine::Files::shared().resourceDir()))
         return 1;
-    if (!options.writable.empty()) engine::Files::shared().setWritableDir(options.writable);
+    if (!options.writable.empty()) {
+        engine::Files::shared().setWritableDir(options.writable);
+    } else if (engine::Files::defaultWritableDir().empty()) {
+        std::fprintf(stderr, "marovane: neither HOME nor XDG_DATA_HOME is set: give a writable folder with --writable DIR\n");
+        return 1;
+    }
+    // A save killed half way leaves its temporary file; its process is gone now.
+    (void)engine::removeStaleTemporaryFiles(engine::Files::shared().writableDir());
     engine::Random::shared().seed(options.seedGiven ? options.seed : 20270101ULL);
     // A VM that cannot start leaves the game as --no-java does; the launcher's line says why.
     if (options.java && engine::launchJavaVm(MAROVANE_ACTIVITY_JAR) && !options.headless) {

@@ -257,14 +257,15 @@ void BM_ValidBanner4096x4096(benchmark::State& state) {
     measure(state, bannerPicture, bandedPng(4096, 4096));
 }
 
-// Decoding work that no pixel cap bounds: 480 scans over 1024 x 1024 pixels (4:2:0, so its
-// coefficients fit the decoder's working memory). The decoding runs beside the frames.
+// Decoding work that no pixel cap bounds: 480 scans over 1024 x 1024 pixels at full colour
+// resolution, so the decoder also keeps the most coefficients a picture within the cap can
+// have (6 MiB). The decoding runs beside the frames.
 void BM_ProgressiveJpegOf480Scans(benchmark::State& state) {
     testsupport::JpegDef def;
     def.width = 1024;
     def.height = 1024;
     def.progressive = true;
-    def.fullChroma = false;
+    def.sampling = testsupport::JpegSampling::Full444;
     def.noise = true;
     def.scans = 480;
     measure(state, bannerPicture, asChars(testsupport::jpegFile(def)));

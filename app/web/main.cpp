@@ -11,17 +11,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
 #include "BuildSettings.h"
 #include "app/web/WebScript.h"
 #include "engine/backends/web/WebAudioPlayer.h"
 #include "engine/backends/web/WebJavaBridge.h"
 #include "engine/backends/web/WebSettings.h"
+=======
+#include "app/Script.h"
+>>>>>>> web-core
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/backends/web/WebHost.h"
 #include "engine/base/Log.h"
@@ -160,49 +166,49 @@ std::vector<std::string> manifestSounds() {
 // Runs a checked script a slice at a time, one command after another.
 class ScriptRun {
 public:
-    ScriptRun(engine::WebHost& host, std::vector<WebScriptCommand> commands)
+    ScriptRun(engine::WebHost& host, std::vector<ScriptCommand> commands)
         : m_host(host), m_commands(std::move(commands)) {}
 
     // False once every command ran.
     bool tick() {
         const double start = emscripten_get_now();
         while (m_next < m_commands.size()) {
-            WebScriptCommand& command = m_commands[m_next];
+            ScriptCommand& command = m_commands[m_next];
             switch (command.kind) {
-                case WebScriptCommand::Kind::Wait:
-                case WebScriptCommand::Kind::Frames:
-                    while (m_framesDone < command.frames) {
+                case ScriptCommand::Kind::Wait:
+                case ScriptCommand::Kind::Frames:
+                    while (m_framesDone < framesOf(command)) {
                         m_host.runFrame();
                         ++m_framesDone;
                         if (emscripten_get_now() - start > kScriptSliceMs) {
                             // The last frame must be read back in the task that drew it, so a
                             // shot right after the wait redraws nothing: it reads this frame
                             // before the slice ends when it comes next.
-                            if (m_framesDone == command.frames) break;
+                            if (m_framesDone == framesOf(command)) break;
                             return true;
                         }
                     }
                     m_framesDone = 0;
                     break;
-                case WebScriptCommand::Kind::Tap:
+                case ScriptCommand::Kind::Tap:
                     ++m_touchId;
                     m_host.queueTouches(engine::TouchPhase::Began, {{m_touchId, command.point}});
                     m_host.queueTouches(engine::TouchPhase::Ended, {{m_touchId, command.point}});
                     break;
-                case WebScriptCommand::Kind::Down:
+                case ScriptCommand::Kind::Down:
                     m_host.queueTouches(engine::TouchPhase::Began, {{++m_touchId, command.point}});
                     break;
-                case WebScriptCommand::Kind::Up:
+                case ScriptCommand::Kind::Up:
                     m_host.queueTouches(engine::TouchPhase::Ended, {{m_touchId, command.point}});
                     break;
-                case WebScriptCommand::Kind::Background:
+                case ScriptCommand::Kind::Background:
                     m_host.enterBackground();
                     break;
-                case WebScriptCommand::Kind::Foreground:
+                case ScriptCommand::Kind::Foreground:
                     m_host.enterForeground();
                     break;
-                case WebScriptCommand::Kind::Shot:
-                    if (!shot(command.name)) {
+                case ScriptCommand::Kind::Shot:
+                    if (!shot(command.path)) {
                         marovane_page_script_done(1);
                         m_next = m_commands.size();
                         return false;
@@ -211,7 +217,7 @@ public:
             }
             ++m_next;
             // A shot reads the frame drawn in this task; a slice never ends between the two.
-            const bool shotNext = m_next < m_commands.size() && m_commands[m_next].kind == WebScriptCommand::Kind::Shot;
+            const bool shotNext = m_next < m_commands.size() && m_commands[m_next].kind == ScriptCommand::Kind::Shot;
             if (!shotNext && emscripten_get_now() - start > kScriptSliceMs) return true;
         }
         ENGINE_LOGI("web: script done after %llu frames",
@@ -221,6 +227,12 @@ public:
     }
 
 private:
+    // As the desktop's headless host: a wait of S seconds is round(S / interval) frames.
+    static long framesOf(const ScriptCommand& command) {
+        if (command.kind == ScriptCommand::Kind::Frames) return command.frames;
+        return std::lround(command.seconds / engine::Director::shared().frameInterval());
+    }
+
     bool shot(const std::string& name) {
         int width = 0;
         int height = 0;
@@ -236,7 +248,7 @@ private:
     }
 
     engine::WebHost& m_host;
-    std::vector<WebScriptCommand> m_commands;
+    std::vector<ScriptCommand> m_commands;
     std::size_t m_next = 0;
     long m_framesDone = 0;
     int m_touchId = 1000;
@@ -256,17 +268,6 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         marovane_page_script_done(2);
         return 2;
-    }
-    std::vector<WebScriptCommand> commands;
-    if (options.scripted) {
-        std::string problem;
-        auto parsed = parseWebScript(options.script, engine::Director::shared().frameInterval(), problem);
-        if (!parsed) {
-            ENGINE_LOGE("web: %s", problem.c_str());
-            marovane_page_script_done(2);
-            return 2;
-        }
-        commands = std::move(*parsed);
     }
 
     // The page wrote the resource folder here before the program started.
@@ -296,13 +297,26 @@ int main(int argc, char** argv) {
     def.afterStart = [scene = options.scene] { startChosenScene(scene); };
     def.adPlaceholderFontPath = kPlaceholderFontPath;
     def.logInput = options.logInput;
-    if (options.scripted) def.scriptTick = [] { return script->tick(); };
+    // Without a script that parsed, the first animation frame ends the scripted loop.
+    if (options.scripted) def.scriptTick = [] { return script && script->tick(); };
     auto* host = new engine::WebHost(std::move(def));
-    if (options.scripted) script = std::make_unique<ScriptRun>(*host, std::move(commands));
     if (!host->start()) {
         marovane_page_cannot_run("WebGL");
         marovane_page_script_done(1);
         return 1;
+    }
+    if (options.scripted) {
+        // Checked as the desktop checks it, against the visible area the page's surface gives
+        // (known once the start handler has run), before the first frame.
+        const engine::Size visible = engine::Director::shared().visibleSize();
+        std::optional<std::vector<ScriptCommand>> parsed =
+            parseScript(options.script, ScriptArea{visible.width, visible.height});
+        if (!parsed) {
+            ENGINE_LOGE("web: the script is refused (the line before names the command)");
+            marovane_page_script_done(2);
+            return 2;
+        }
+        script = std::make_unique<ScriptRun>(*host, std::move(*parsed));
     }
     return 0;
 }

@@ -196,7 +196,12 @@
         if (params.has('inputcheck')) setTimeout(inputCheck, 1000);
       },
       print: (text) => console.log(text),
-      printErr: (text) => console.log(text),
+      // The program's own lines come through marovaneLog; anything else it writes to standard
+      // error (a refused script's reason) goes to the harness too.
+      printErr: (text) => {
+        console.log(text);
+        if (!/^[DIWE]\/marovane: /.test(text)) pendingLog.push('page: stderr: ' + text);
+      },
       onAbort: (what) => { pendingLog.push('page: the program stopped (' + what + ')'); flushLog(); send('done?status=4', ''); },
       marovaneLog: (level, line) => {
         pendingLog.push(line);

@@ -50,13 +50,20 @@ def head(cx, cy, r=17, face="tired", look=0.0, burnt=False, hair=True):
             out += circle(x, ey + 0.5, 1.4, INK, stroke=None)
         elif face == "closed":
             out += path("M%g %g Q%g %g %g %g" % (x - 3, ey, x, ey + 2, x + 3, ey), sw=LINE_HAIR)
+        elif face == "smile":
+            # eyes narrowed upwards by the cheeks
+            out += path("M%g %g Q%g %g %g %g" % (x - 3, ey + 0.8, x, ey - 2.4, x + 3, ey + 0.8), sw=LINE_THIN)
         else:  # tired: half-closed lids and bags
             out += circle(x, ey + 0.6, 1.5, INK, stroke=None)
             out += path("M%g %g L%g %g" % (x - 3, ey - 1, x + 3, ey - 1), sw=LINE_HAIR)
         out += path("M%g %g Q%g %g %g %g" % (x - 2.5, ey + 4, x, ey + 5.5, x + 2.5, ey + 4), stroke=SKIN_SHADE, sw=1.1)
         # brows slanting down at the outside: the look of a man who apologises a lot
-        out += path("M%g %g L%g %g" % (x - 3 * sx, ey - 6 + 1.5, x + 3 * sx, ey - 6 - 0.5 if face != "determined" else ey - 5),
-                    sw=1.3)
+        if face == "smile":
+            # brows raised and relaxed
+            out += path("M%g %g Q%g %g %g %g" % (x - 3, ey - 6, x, ey - 8, x + 3, ey - 6), sw=1.3)
+        else:
+            out += path("M%g %g L%g %g" % (x - 3 * sx, ey - 6 + 1.5, x + 3 * sx, ey - 6 - 0.5 if face != "determined" else ey - 5),
+                        sw=1.3)
     # nose and moustache
     out += path("M%g %g Q%g %g %g %g" % (cx + ex * 0.6, cy + 1, cx + 2.5 + ex * 0.6, cy + 5, cx + ex * 0.6, cy + 6), sw=LINE_HAIR)
     out += path("M%g %g Q%g %g %g %g Q%g %g %g %g" % (cx - 5 + ex * 0.5, cy + 9.5, cx + ex * 0.5, cy + 6.5,
@@ -67,6 +74,8 @@ def head(cx, cy, r=17, face="tired", look=0.0, burnt=False, hair=True):
         out += ellipse(mx, cy + 12.2, 2.4, 2.8, "#7a3b3b", sw=LINE_HAIR)
     elif face == "determined":
         out += path("M%g %g L%g %g" % (mx - 3, cy + 12, mx + 3, cy + 12), sw=LINE_HAIR)
+    elif face == "smile":
+        out += path("M%g %g Q%g %g %g %g" % (mx - 4, cy + 11.5, mx, cy + 15.5, mx + 4, cy + 11.5), fill="#b4504a", sw=LINE_HAIR)
     else:
         out += path("M%g %g Q%g %g %g %g" % (mx - 3, cy + 13, mx, cy + 11.5, mx + 3, cy + 13), sw=LINE_HAIR)
     out += ellipse(cx - 10 + ex * 0.3, cy + 6, 2.6, 1.5, CORAL_LIGHT, stroke=None, extra=' opacity="0.6"')

@@ -1,8 +1,10 @@
 """The cast of the story pictures, drawn in the hero's line style at any size.
 
 person(x, y, s, kind, pose) stands a figure with its feet at (x, y), s = 1 for an adult 100
-points tall. The hero keeps his moustache and tie from his thirties on; before that he is the
-boy with the same brows.
+points tall. The hero ages in steps: the young man of his twenties ("hero_young"), a moustache
+from his early thirties ("hero_30s"), a receding, greying hairline at forty ("hero_40s"), and the
+balding man of the game from his mid-forties ("hero"). His parents age with him ("father_old",
+"mother_old" in their last years), apart from the grandmother of his first winter.
 """
 from style import *
 import hero as _hero
@@ -13,6 +15,8 @@ PHONE_COLOUR = "#e8dcc4"  # the cream plastic of a telephone of the time
 KINDS = {
     "hero": (1.0, SUIT, TROUSERS, HAIR, "thin", "tie"),
     "hero_young": (1.0, "#5d6f8f", "#3f4660", "#2e2624", "full", "tie"),
+    "hero_30s": (1.0, "#66708a", "#454a5e", "#2e2624", "short", "tie"),
+    "hero_40s": (1.0, "#706e6a", "#524f48", "#5e5550", "receding", "tie"),
     "student": (0.95, "#2f3550", "#2f3550", "#2e2624", "full", "gakuran"),
     "boy": (0.62, "#e4b84f", "#4a5a7a", "#2e2624", "full", ""),
     "toddler": (0.42, "#f3a7a0", "#f3a7a0", "#2e2624", "tuft", ""),
@@ -20,6 +24,8 @@ KINDS = {
     "mother": (0.93, "#c98a8a", "#7a5b6a", "#3a2d2a", "bun", "apron"),
     "father": (1.0, "#8a7a5a", "#4f4a40", "#2e2624", "short", "glasses"),
     "grandma": (0.85, "#8e7fa6", "#6a5d80", "#d9d2cc", "bun", ""),
+    "father_old": (0.96, "#8a7a5a", "#4f4a40", "#c8c2bc", "receding", "glasses"),
+    "mother_old": (0.9, "#c98a8a", "#7a5b6a", "#b8b0aa", "bun", ""),
     "wife": (0.93, "#e8a04c", "#6f7fa8", "#3a2a24", "long", ""),
     "bride": (0.93, "#fbfaf5", "#fbfaf5", "#3a2a24", "veil", ""),
     "son": (0.6, "#6fb0a4", "#3f4f6a", "#2e2624", "full", ""),
@@ -43,9 +49,10 @@ def _hair(cx, cy, r, style, colour, back=False):
                     stroke=colour, sw=3)
     if style == "tuft":
         return path("M%g %g q-2 -6 3 -8" % (cx, cy - r + 1), stroke=colour, sw=2)
+    edge = -r * 0.95 if style == "receding" and not back else -r * 0.35
     cap = path("M%g %g A%g %g 0 0 1 %g %g Q%g %g %g %g Z" % (cx - r - 1, cy + (r * 0.9 if back else 1), r + 1, r + 1,
                                                             cx + r + 1, cy + (r * 0.9 if back else 1),
-                                                            cx, cy - r * 0.35, cx - r - 1, cy + 1), fill=colour, sw=LINE_THIN)
+                                                            cx, cy + edge, cx - r - 1, cy + 1), fill=colour, sw=LINE_THIN)
     out = ""
     if style == "long":
         out += path("M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" % (cx - r - 1, cy - 2, cx - r - 3, cy + r * 1.6, cx - r + 2, cy + r * 2.1,
@@ -184,7 +191,7 @@ def person(x, y, s, kind="hero", pose="stand", mood="tired", look=0.0, bow=0.0, 
     # head
     hx, hy = x, sh_y - hr * 0.95
     if kind == "hero" and not back:
-        head = group(_hero.head(0, 0, r=17, face={"happy": "closed", "joy": "closed", "cry": "closed", "sad": "tired",
+        head = group(_hero.head(0, 0, r=17, face={"happy": "smile", "joy": "smile", "cry": "closed", "sad": "tired",
                                                   "angry": "determined", "shout": "surprised"}.get(mood, "tired"), look=look),
                      "translate(%g %g) scale(%g)" % (hx, hy, hr / 17))
         if mood == "cry":
@@ -204,7 +211,7 @@ def person(x, y, s, kind="hero", pose="stand", mood="tired", look=0.0, bow=0.0, 
             if hair_s == "long":
                 head += rrect(hx - hr, hy, hr * 2, hr * 2, hr * 0.5, hair_c, sw=LINE_HAIR)
         else:
-            head += _face(hx, hy, hr, mood, look, glasses=extra == "glasses", moustache=False)
+            head += _face(hx, hy, hr, mood, look, glasses=extra == "glasses", moustache=kind in ("hero_30s", "hero_40s"))
             if hair_s not in ("long", "veil", "bob"):
                 head += _hair(hx, hy, hr, hair_s, hair_c)
             else:

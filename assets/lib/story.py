@@ -6,10 +6,21 @@ half opacity, so each is a simple, bold snapshot on photo paper with a short cap
 paper yellows with age in the early stages and turns grey in the last.
 """
 from style import *
-from people import person, PHONE_COLOUR
+from people import person, KINDS, PHONE_COLOUR
 
 PW, PH = 212, 172  # photo area inside the 240 x 240 print
-YEARS = ["1968", "1975", "1981", "1987", "1992", "1998", "2015"]
+# The year each snapshot was taken, by stage and then by picture 1, 3, ... 19; None for a picture
+# that is not a snapshot of the time (a thought about later life). Born in the winter of 1968,
+# the hero marries at 28 (1996) and loses his job of twenty years in the spring of 2015.
+YEARS = [
+    [1968, 1968, 1969, 1969, 1970, 1970, 1971, 1971, 1972, 1972],
+    [1973, None, 1975, 1975, 1976, 1976, 1978, 1978, 1979, 1979],
+    [1981, 1982, 1982, 1982, 1984, 1984, 1985, 1985, 1986, 1987],
+    [1987, 1987, 1987, 1987, 1990, 1990, 1990, 1990, 1991, 1991],
+    [1991, 1991, 1992, 1992, 1993, 1994, 1994, 1995, 1996, 1996],
+    [1997, 1997, 1998, 2000, 2001, 2001, 2009, 2010, 2014, 2014],
+    [2015, 2015, 2015, 2015, 2015, 2015, 2016, 2016, 2016, 2016],
+]
 # photo tint of each stage: old sepia to a dim grey-blue present
 TINTS = [("#c8965a", 0.26), ("#c8a05a", 0.2), ("#b8a070", 0.14), ("#a0a08a", 0.1), ("#9aa0a8", 0.08),
          ("#8a9ab0", 0.12), ("#5a6478", 0.26)]
@@ -81,10 +92,10 @@ def panda_ride(x, y, s=1.0, rider=None, faded=False):
     return out
 
 
-def paper(x, y, w, h, lines=(), angle=0.0, big="", big_colour=CORAL_DARK, fill="#fffdf6"):
+def paper(x, y, w, h, lines=(), angle=0.0, big="", big_colour=CORAL_DARK, fill="#fffdf6", size=11):
     out = rrect(-w / 2, -h / 2, w, h, 2, fill, sw=LINE_THIN)
     for i, s in enumerate(lines):
-        out += text(0, -h / 2 + 14 + i * 15, s, 11, fill=INK)
+        out += text(0, -h / 2 + size + 3 + i * (size + 4), s, size, fill=INK)
     if big:
         out += text(0, h * 0.15, big, min(26, w / max(1, len(big)) * 0.78), fill=big_colour, weight=0.8)
     return group(out, "translate(%g %g) rotate(%g)" % (x, y, angle))
@@ -284,9 +295,40 @@ def coins(x, y, s=1.0):
 
 
 def portrait(x, y, kind):
-    out = rrect(x - 18, y - 22, 36, 44, 2, "#fbf5ea", sw=LINE_THIN)
-    out += group(person(0, 0, 0.32, kind, "stand", "happy"), "translate(%g %g)" % (x, y + 26))
+    """A framed head-and-shoulders portrait: the sitter's head a little above the frame's middle,
+    the rest of the figure cut off by the frame, as in a real one."""
+    clip = "portrait%d_%d" % (round(x), round(y))
+    out = '<clipPath id="%s"><rect x="%g" y="%g" width="36" height="44" rx="2"/></clipPath>' % (clip, x - 18, y - 22)
+    out += rrect(x - 18, y - 22, 36, 44, 2, "#fbf5ea", stroke=None)
+    hgt = KINDS[kind][0]
+    if kind == "baby":
+        scale, head = 1.1, 0.55
+    elif hgt < 0.7:
+        scale, head = 0.62 / hgt, 0.6 + 0.21 * 0.95
+    else:
+        scale, head = 0.62 / hgt, 0.68 + 0.16 * 0.95
+    feet = y - 6 + head * 100 * scale * hgt
+    sitter = group(person(0, 0, scale, kind, "stand", "happy"), "translate(%g %g)" % (x, feet))
+    out += '<g clip-path="url(#%s)">%s</g>' % (clip, sitter)
+    out += rrect(x - 18, y - 22, 36, 44, 2, "none", sw=LINE_THIN)
     out += path("M%g %g l10 0 l-10 10 Z" % (x + 8, y - 22), fill=INK, stroke=None)
+    return out
+
+
+def piano(x, y):
+    """An upright piano standing on the floor at y, its keyboard open: x is its left side."""
+    out = rrect(x, y - 78, 96, 78, 3, "#2a2220", sw=LINE_THIN)
+    out += rrect(x + 6, y - 72, 84, 26, 2, "#3a302c", sw=LINE_HAIR)
+    out += paper(x + 48, y - 60, 30, 20, [], 0, "", fill="#fffdf6")
+    out += text(x + 48, y - 61, "♪♫", 9, fill=INK)
+    out += rrect(x - 4, y - 44, 104, 6, 1, "#2a2220", sw=LINE_HAIR)
+    out += rrect(x - 2, y - 38, 100, 12, 1, "#fbfaf5", sw=LINE_HAIR)
+    for i in range(1, 14):
+        out += path("M%g %g v12" % (x - 2 + i * 100 / 14, y - 38), stroke=mix(INK, "#ffffff", 0.4), sw=0.7)
+    for i in (1, 2, 4, 5, 6, 8, 9, 11, 12, 13):
+        out += rrect(x - 2 + i * 100 / 14 - 2.2, y - 38, 4.4, 7, 0.6, INK, stroke=None)
+    out += rrect(x + 4, y - 26, 88, 22, 2, "#2a2220", sw=LINE_HAIR)
+    out += rrect(x + 30, y - 4, 36, 4, 1, GOLD, sw=LINE_HAIR)
     return out
 
 
@@ -349,20 +391,20 @@ def scene(s, n):
                   person(62, 112, 0.8, "baby", mood="closed")), "冬の朝、生まれた"),
             3: (P(room("#efd9c0"), person(50, 156, 0.95, "father", "joy", "joy"), person(108, 156, 0.95, "mother", "hold", "happy"),
                   person(100, 118, 0.7, "baby"), person(170, 156, 0.9, "grandma", "stand", "happy")), "みんな笑っていた"),
-            5: (P(room("#f3e0c6"), person(106, 158, 1.0, "toddler", "reach", "surprised")), "十か月、はじめの一歩"),
+            5: (P(room("#f3e0c6"), person(106, 158, 1.0, "toddler", "reach", "surprised")), "10ヶ月、最初の一歩"),
             7: (P(room("#f3e0c6"), person(50, 156, 0.9, "father", "reach", "joy"), person(150, 156, 0.9, "mother", "joy", "joy"),
                   person(100, 158, 1.0, "toddler", "reach", "happy")), "泣かずに立った"),
             9: (P(room("#f1dcc0"), person(140, 156, 0.95, "father", "joy", "joy"), person(70, 158, 1.0, "toddler", "wave", "happy"),
-                  bubble(66, 40, "パパ", 13)), "はじめて呼んだ日"),
+                  bubble(66, 40, "パパ", 13)), "初めての言葉"),
             11: (P(room("#f1dcc0", window=False), table(106, 118, 160, cake(106, 118)), person(40, 156, 0.85, "neighbour", "joy", "joy"),
                    person(176, 156, 0.85, "neighbour", "joy", "joy"), person(80, 156, 0.85, "father", "joy", "joy"),
                    person(134, 156, 0.85, "mother", "joy", "joy")), "ご近所さんとお祝い"),
             13: (P(sky(), ground(140), ferris_wheel(150, 64, 46), person(60, 162, 0.95, "father", "stand", "happy"),
-                   person(90, 162, 1.0, "boy", "joy", "joy")), "三歳の誕生日"),
-            15: (P(sky(), ground(140), panda_ride(96, 158, 1.3, rider="toddler")), "大好きだったパンダ"),
+                   person(90, 162, 1.0, "boy", "joy", "joy")), "3歳の誕生日"),
+            15: (P(sky(), ground(140), ferris_wheel(176, 58, 30), panda_ride(90, 158, 1.3, rider="boy")), "大好きだったパンダ"),
             17: (P(room("#3c3f6a", "#2c2e4a", night=True), rrect(80, 118, 120, 26, 6, "#f2ecd8", sw=LINE_THIN),
                    person(70, 160, 0.95, "mother", "hold", "closed"), bubble(150, 70, "♪", 16, 40),
-                   circle(170, 114, 12, SKIN, sw=LINE_THIN)), "母の子守唄"),
+                   circle(170, 114, 12, SKIN, sw=LINE_THIN)), "母の子守歌"),
             19: (P(room("#3c3f6a", "#2c2e4a", night=True), rrect(30, 120, 120, 28, 8, "#f2ecd8", sw=LINE_THIN),
                    circle(52, 118, 13, SKIN, sw=LINE_THIN), path("M46 118 q3 2 6 0 M54 118 q3 2 6 0", sw=1.2),
                    rrect(60, 116, 86, 30, 8, "#9fb8e0", sw=LINE_THIN),
@@ -373,7 +415,7 @@ def scene(s, n):
     if s == 1:
         return {
             1: (P(sky(), ground(130), person(50, 160, 1.0, "kid", "joy", "joy"), person(106, 160, 1.0, "boy", "joy", "joy"),
-                  person(162, 160, 1.0, "kid", "joy", "joy"), sun(180, 30, 14)), "すぐ友だちになれた"),
+                  person(162, 160, 1.0, "kid", "joy", "joy"), sun(180, 30, 14)), "すぐ友達になれた"),
             3: (P(sky("#c8d4e0", "#e8e0d0"), ground(130),
                   person(60, 166, 1.0, "hero", "stand", "sad"), person(150, 160, 0.9, "kid", "joy", "joy"),
                   person(184, 160, 0.9, "kid", "joy", "joy")), "大人になると"),
@@ -382,36 +424,38 @@ def scene(s, n):
             7: (P(room("#f3e0c6", window=False), rrect(128, 22, 62, 116, 4, "#a87a52", sw=LINE_THIN), rrect(134, 28, 50, 104, 2, "#d6e8ee", sw=LINE_HAIR),
                   person(159, 126, 0.75, "boy", "stand", "happy", carry="satchel"), path("M140 36 l12 -6 M140 48 l22 -12", stroke="#ffffff", sw=2),
                   person(80, 164, 1.3, "boy", "back", carry="satchel"), sparkle(48, 72, 7, GOLD), sparkle(114, 64, 6, GOLD)), "新しいランドセル"),
-            9: (P(room("#e8e4d6", "#b8a888"), paper(106, 84, 110, 120, ["さんすう", "　", "　"], -4, "30点")), "置いていかれた"),
+            9: (P(room("#e8e4d6", "#b8a888"), rrect(40, 16, 132, 56, 2, "#3f5a4a", sw=LINE_THIN), text(106, 28, "2年1組", 11, fill="#f4f0e0"),
+                  text(106, 50, "3×4＝", 14, fill="#f4f0e0"), rrect(56, 122, 100, 8, 2, "#a87a52", sw=LINE_THIN),
+                  path("M66 130 v30 M146 130 v30", sw=LINE_THIN), person(106, 150, 1.1, "boy", "back", carry="satchel")), "二年生になって"),
             11: (P(sky(), ground(110, "#c8a87a"), path("M0 140 H212", stroke="#ffffff", sw=2), person(44, 160, 0.9, "kid", "reach", "joy"),
-                   person(92, 156, 0.9, "kid", "reach", "joy"), person(180, 162, 0.9, "boy", "reach", "cry")), "かけっこはいつもビリ"),
+                   person(92, 156, 0.9, "kid", "reach", "joy"), person(180, 162, 0.9, "boy", "reach", "cry")), "かけっこはいつもびり"),
             13: (P(sky(), ground(130), circle(106, 110, 40, "#e8dcc0", stroke=INK, sw=LINE_THIN, extra=' stroke-dasharray="4 5"'),
                    person(80, 150, 1.0, "boy", "fist", "angry"), person(136, 150, 1.0, "bully", "fist", "shout"),
-                   text(106, 40, "ボカッ", 20, fill=CORAL_DARK, weight=1)), "はじめてのけんか"),
+                   text(106, 40, "ボカッ", 20, fill=CORAL_DARK, weight=1)), "初めてのけんか"),
             15: (P(room("#f1dcc0"), person(80, 160, 1.0, "mother", "hold", "sad"), person(116, 160, 1.0, "boy", "cry", "cry")), "母のそばで泣いた"),
             17: (P(room("#efe6d6", "#b8a888"), rrect(40, 110, 140, 10, 2, "#a87a52", sw=LINE_THIN),
-                   paper(106, 80, 90, 56, ["未来の自分へ", "立派な大人に", "なっていますか"], 3)), "未来の自分への手紙"),
+                   paper(106, 80, 132, 50, ["立派な大人になった僕は", "人を助けて生きている"], 3, size=10)), "未来の自分への手紙"),
             19: (P(sky(), school(y=120), ground(120, "#9a7a58"), fence(100), tree(150, 122, 1.2), tin_box(70, 136), path("M60 160 q30 -10 60 0", stroke="#6a4a30", sw=3),
-                   person(40, 164, 0.9, "boy", "reach", "happy")), "木の下に埋めた"),
+                   person(40, 164, 0.9, "boy", "reach", "happy")), "校庭の隅に埋めた"),
         }[n]
     if s == 2:
         return {
             1: (P(room("#e6e8ee", "#b8b0a0"), person(150, 160, 1.0, "girl", "stand", "happy"), heart(70, 60, 16),
-                  person(60, 160, 1.0, "student", "stand", "shy")), "はじめての恋"),
+                  person(60, 160, 1.0, "student", "stand", "shy")), "初恋"),
             3: (P(sky("#9aa4b4", "#c8c8c8"), ground(140, "#8a8a8a"), rain(4), person(106, 162, 1.1, "student", "stand", "sad"),
                   heart(160, 60, 14, broken=True)), "実らなかった"),
             5: (P(sky(), ground(110, "#c8a87a"), person(106, 160, 1.1, "student", "reach", "surprised"),
                   circle(112, 154, 5, "#ffffff", sw=LINE_HAIR), path("M112 154 l40 6", stroke=INK, sw=1, extra=' stroke-dasharray="3 3"')), "またエラー"),
             7: (P(sky(), ground(110, "#c8a87a"), person(60, 160, 1.1, "boss", "point", "shout"), bubble(120, 40, "コラー！", 16),
-                  person(150, 160, 1.0, "student", "stand", "cry", bow=12)), "毎日怒られた"),
+                  person(150, 160, 1.0, "student", "stand", "cry", bow=12)), "毎日しかられた"),
             9: (P(room("#eef0ea", "#c8c4b4", window=False), rrect(60, 8, 92, 18, 2, TEAL, sw=LINE_HAIR), text(106, 17, "コンビニ", 12, fill="#ffffff", weight=0.4),
                   shelves(8, 40, 108, 3, 9), person(74, 164, 1.0, "clerk", "reach", "tired"), rrect(100, 106, 10, 13, 1, CORAL, sw=0.8),
-                  counter(128, 110, 80, 40), register(160, 110)), "はじめてのアルバイト"),
+                  counter(128, 110, 80, 40), register(160, 110)), "初めてのバイト"),
             11: (P(room("#efe6d6", "#b8a888"), paper(106, 86, 100, 70, ["給料"], -6, "", fill="#f5ecd4"),
                    text(106, 100, "￥", 30, fill=TEAL_DARK, weight=1), person(180, 160, 0.9, "student", "joy", "joy")), "自分で稼いだお金"),
             13: (P(room("#3c3f6a", "#2c2e4a", night=True), tv(70, 70), person(100, 164, 1.0, "student", "back")), "ゲームに夢中"),
             15: (P(room("#f1dcc0"), tv(120, 80, game=False), person(50, 160, 0.95, "father", "point", "angry"),
-                   person(90, 160, 0.9, "mother", "stand", "angry"), bubble(70, 34, "勉強しなさい", 12)), "叱られた"),
+                   person(90, 160, 0.9, "mother", "stand", "angry"), bubble(70, 34, "勉強しなさい", 12)), "怒られた"),
             17: (P(room("#e6e8ee", "#b8b0a0"), rrect(20, 14, 96, 44, 2, "#3f5a4a", sw=LINE_THIN),
                    person(146, 118, 0.62, "student", "stand", "happy"), person(167, 118, 0.62, "student", "joy", "joy"), person(188, 118, 0.62, "student", "stand", "happy"),
                    counter(136, 104, 64, 18), person(70, 168, 1.0, "student", "hold", "sad"), counter(30, 128, 80, 40),
@@ -426,21 +470,21 @@ def scene(s, n):
             1: (P(room("#e6e2d8", "#a8a090", window=False), rrect(100, 20, 74, 104, 2, "#8a6a4a", sw=LINE_THIN), circle(164, 74, 3, GOLD, sw=LINE_HAIR),
                   paper(137, 58, 52, 40, ["ジャズ研", "部員募集"], 2), text(118, 14, "♪", 16, fill=INDIGO), text(186, 30, "♫", 14, fill=INDIGO),
                   person(60, 164, 1.0, "hero_young", "hold", "shy")), "ジャズのサークル"),
-            3: (P('<rect width="212" height="172" fill="#2c2a44"/>', spotlight(130), rrect(90, 110, 90, 40, 3, "#1e1a18", sw=LINE_THIN),
-                  person(130, 164, 1.0, "senpai", "reach", "happy"), heart(50, 60, 12)), "一つ上の先輩"),
+            3: (P('<rect width="212" height="172" fill="#2c2a44"/>', ground(150, "#4a3e50", line=False), spotlight(150), piano(20, 150),
+                  person(158, 164, 1.0, "senpai", "reach", "happy"), heart(176, 40, 12)), "一つ上の先輩"),
             5: (P(sky("#1c1e40", "#3c3c6c"), stars(rng(35), PW, 100, 26, wrap=False, max_r=1.2), moon(176, 30, 12), ground(140, "#3a3e44"),
                   path("M8 140 L34 104 L60 140 Z", fill="#6a7a6a", sw=LINE_THIN), campfire(168, 152), person(80, 164, 1.0, "hero_young", "stand", "shy"),
                   person(124, 164, 1.0, "senpai", "stand", "happy"), heart(102, 50, 14)), "告白"),
             7: (P(sky(), ground(140), tree(30, 140, 0.9), person(86, 164, 1.0, "hero_young", "stand", "happy"),
-                  person(126, 164, 1.0, "senpai", "stand", "happy"), heart(106, 40, 10)), "はじめての彼女"),
-            9: (P(room("#e6e8ee", "#b8b0a0"), paper(70, 80, 70, 90, ["", ""], -8, "不採用"), paper(140, 90, 70, 90, ["", ""], 6, "不採用")), "不採用の山"),
-            11: (P(sky("#c8d0dc", "#e8e4dc"), ground(150, "#a0a0a0"), building(10, 150, 50, 110), building(70, 150, 60, 130), building(150, 150, 56, 100),
-                   person(106, 170, 1.0, "hero_young", "stand", "tired", carry="briefcase")), "就職活動"),
+                  person(126, 164, 1.0, "senpai", "stand", "happy"), heart(106, 40, 10)), "初めての彼女"),
+            9: (P(sky("#c8d0dc", "#e8e4dc"), ground(150, "#a0a0a0"), building(10, 150, 50, 110), building(70, 150, 60, 130), building(150, 150, 56, 100),
+                  person(106, 170, 1.0, "hero_young", "stand", "plain", carry="briefcase")), "就職活動"),
+            11: (P(room("#e6e8ee", "#b8b0a0"), paper(70, 80, 70, 90, ["", ""], -8, "不採用"), paper(140, 90, 70, 90, ["", ""], 6, "不採用")), "不採用の山"),
             13: (P(room("#f1dcc0"), person(80, 160, 1.05, "hero_young", "joy", "shout"), bubble(88, 30, "僕ならだいじょうぶ", 12),
                    person(160, 160, 0.95, "senpai", "stand", "angry")), "強がってばかり"),
             15: (P(room("#e8dccb", "#9a7a5a", view="#c8d0da"), window_snow(15), person(60, 160, 1.0, "hero_young", "stand", "cry"),
                    counter(20, 112, 110, 40, "#8a5a3a"), cup(52, 112), cup(96, 112), person(170, 164, 0.85, "senpai", "back")), "彼女は去った"),
-            17: (P(room("#efe6d6", "#b8a888"), paper(106, 84, 110, 110, ["採用通知", "営業職"], 2, "内定", TEAL_DARK)), "五十社目の内定"),
+            17: (P(room("#efe6d6", "#b8a888"), paper(106, 84, 110, 110, ["採用通知", "営業職"], 2, "内定", TEAL_DARK)), "やっと一つ受かった"),
             19: (P(room("#f1dcc0"), rrect(20, 110, 44, 6, 2, "#a87a52", sw=LINE_THIN), path("M28 116 v44 M56 116 v44", sw=LINE_THIN),
                    desk_phone(42, 110), cord(54, 104, 107, 98), person(96, 160, 1.0, "mother", "phone", "cry", carry="receiver"),
                    bubble(150, 40, "よかった", 12)), "電話の向こうで母が泣いた"),
@@ -448,11 +492,12 @@ def scene(s, n):
     if s == 4:
         return {
             1: (P(room("#dfe4ea", "#9aa0a8"), rrect(30, 110, 150, 12, 2, "#8a8f98", sw=LINE_THIN), paper(60, 90, 40, 40, [], -8),
-                  paper(80, 80, 40, 40, [], 4), paper(70, 70, 40, 40, [], -2), person(150, 160, 1.0, "hero_young", "stand", "tired")), "根拠のない自信"),
+                  paper(80, 80, 40, 40, [], 4), paper(70, 70, 40, 40, [], -2), person(150, 160, 1.0, "hero_young", "joy", "happy"),
+                  sparkle(122, 70, 6, GOLD), sparkle(182, 62, 5, GOLD)), "根拠のない自信"),
             3: (P(room("#dfe4ea", "#9aa0a8"), person(60, 160, 1.0, "boss", "point", "angry"), person(140, 160, 1.0, "hero_young", "stand", "sad", bow=35),
                   bubble(60, 30, "またか", 13)), "失敗ばかり"),
             5: (P(room("#dfe4ea", "#9aa0a8"), graph(120, 40, True), person(70, 160, 1.0, "colleague", "joy", "joy")), "同期のあいつ"),
-            7: (P(room("#dfe4ea", "#9aa0a8"), graph(30, 40, False), person(150, 160, 1.0, "hero_young", "stand", "sad")), "僕はだめだった"),
+            7: (P(room("#dfe4ea", "#9aa0a8"), graph(30, 40, False), person(150, 160, 1.0, "hero_young", "stand", "sad")), "みじめだった"),
             9: (P(room("#dfe4ea", "#9aa0a8"), paper(106, 86, 80, 110, ["", ""], -3, "辞表")), "逃げるように辞めた"),
             11: (P(sky(), ground(150, "#a0a0a0"), building(110, 150, 80, 46, "#d8dee6", "事務所"), building(30, 150, 30, 70, "#c8ccd4"),
                    person(70, 170, 1.0, "hero_young", "stand", "tired", carry="briefcase")), "次の会社"),
@@ -467,39 +512,39 @@ def scene(s, n):
             19: (P(room("#f2e0c8", "#b88a62", view="#fbd9a8"),
                    person(46, 160, 1.0, "hero_young", "joy", "joy"), person(150, 160, 1.0, "wife", "joy", "joy"),
                    counter(62, 128, 88, 14, "#a87a52"), ellipse(90, 126, 10, 4, "#ffffff", sw=LINE_HAIR), ellipse(122, 126, 10, 4, "#ffffff", sw=LINE_HAIR),
-                   heart(100, 50, 10), heart(68, 80, 7)), "人生でいちばん幸せな日々"),
+                   heart(100, 50, 10), heart(68, 80, 7)), "一番幸せだった頃"),
         }[n]
     if s == 5:
         return {
-            1: (P(room("#dfe4ea", "#9aa0a8", window=False), graph(20, 20, False), person(70, 160, 1.0, "hero", "reach", "surprised"),
+            1: (P(room("#dfe4ea", "#9aa0a8", window=False), graph(20, 20, False), person(70, 160, 1.0, "hero_young", "reach", "surprised"),
                   counter(96, 112, 110, 40, "#8a8f98"), desk_phone(130, 112, 1.1, ringing=True), paper(178, 104, 30, 16, [], -4)), "妻からの電話"),
-            3: (P(room("#dfe4ea", "#9aa0a8", window=False), person(70, 160, 1.0, "hero", "phone", "cry", carry="receiver"),
+            3: (P(room("#dfe4ea", "#9aa0a8", window=False), person(70, 160, 1.0, "hero_young", "phone", "cry", carry="receiver"),
                   counter(96, 112, 110, 40, "#8a8f98"), desk_phone(130, 112, 1.1), cord(126, 104, 90, 96),
                   cloud(160, 50, 70, 44, fill="#ffffff", shade="#e8e4ea", seed=3), person(160, 66, 0.9, "baby", mood="joy"), heart(186, 36, 7)), "家族がふえる"),
-            5: (P(room("#f6efe6", "#c8c0b0"), person(90, 150, 1.4, "baby", mood="closed"), person(160, 164, 1.0, "hero", "cry", "cry")), "息子が生まれた"),
-            7: (P(sky(), ground(140), house(110, 150, 1.3), person(40, 168, 0.8, "hero", "stand", "happy"), person(180, 168, 0.8, "wife", "hold", "happy"),
+            5: (P(room("#f6efe6", "#c8c0b0"), person(90, 150, 1.4, "baby", mood="closed"), person(160, 164, 1.0, "hero_young", "cry", "cry")), "息子が生まれた"),
+            7: (P(sky(), ground(140), house(110, 150, 1.3), person(40, 168, 0.8, "hero_30s", "joy", "joy"), person(180, 168, 0.8, "wife", "hold", "happy"),
                   flowers(140, 162)), "無理して家を買った"),
-            9: (P(sky(), ground(140), ferris_wheel(60, 64, 44), person(140, 164, 1.0, "hero", "stand", "happy"), person(170, 164, 1.0, "son", "joy", "joy")), "息子と遊園地"),
-            11: (P(sky(), ground(140), panda_ride(70, 158, 1.2, rider="son", faded=True), person(170, 164, 1.0, "hero", "stand", "cry")), "パンダに乗る息子"),
+            9: (P(sky(), ground(140), ferris_wheel(60, 64, 44), person(140, 164, 1.0, "hero_30s", "stand", "joy"), person(170, 164, 1.0, "son", "joy", "joy")), "息子と遊園地"),
+            11: (P(sky(), ground(140), panda_ride(70, 158, 1.2, rider="son", faded=True), person(170, 164, 1.0, "hero_30s", "stand", "cry")), "パンダに乗る息子"),
             13: (P(room("#dfe4ea", "#9aa0a8"), graph(70, 40, False), text(60, 130, "給料", 16, fill=INK, weight=0.5),
                    path("M100 120 v30 m-8 -8 l8 8 l8 -8", stroke=CORAL_DARK, sw=3)), "不景気"),
             15: (P(room("#e6e0d6", "#a89a88", window=False), table(106, 120, 150, paper(80, 104, 50, 30, ["ローン"], -6) + paper(130, 100, 50, 30, ["請求書"], 8)),
-                   person(106, 164, 1.0, "hero", "cry", "sad")), "払えないローン"),
+                   person(106, 164, 1.0, "hero_40s", "cry", "sad")), "払えないローン"),
             17: (P('<rect width="212" height="172" fill="#1e2030"/>', truck_lights()), "その知らせ"),
-            19: (P(room("#d6d2cc", "#8a8680", window=False), portrait(76, 70, "father"), portrait(136, 70, "grandma"), incense(106, 130)), "両親が逝った"),
+            19: (P(room("#d6d2cc", "#8a8680", window=False), portrait(76, 70, "father_old"), portrait(136, 70, "mother_old"), incense(106, 130)), "両親が逝った"),
         }[n]
     return {
-        1: (P(sky("#a8b0bc", "#d0d0d0"), ground(150, "#8a8a8a"), building(50, 150, 110, 120, "#b8bcc4"),
-              paper(106, 120, 46, 30, [], 0, "倒産", CORAL_DARK)), "会社が倒産した"),
+        1: (P(sky("#a8b0bc", "#d0d0d0"), ground(150, "#8a8a8a"), building(40, 150, 132, 58, "#c8ced6", "事務所"),
+              rrect(92, 112, 28, 38, 1, "#8a8f98", sw=LINE_THIN), paper(106, 124, 22, 16, [], 0, "倒産", CORAL_DARK)), "会社が倒産した"),
         3: (P(sky("#a8b0bc", "#d0d0d0"), ground(150, "#8a8a8a"), person(106, 170, 1.1, "hero", "hold", "sad", carry="box")), "段ボール一つ"),
         5: (P(room("#d6d8de", "#9a9ca4"), paper(70, 70, 60, 70, [], -6, "不採用"), paper(140, 74, 60, 70, [], 5, "不採用"),
               person(106, 166, 0.9, "hero", "stand", "sad")), "この歳では"),
         7: (P(room("#d6d8de", "#9a9ca4", view="#dfe9f0"), sun(176, 30, 8, "#fbe6a0"), cans(40, 140, 6), person(70, 160, 1.0, "hero", "stand", "tired"),
               person(140, 160, 1.0, "wife", "back"), person(182, 162, 0.98, "son_teen", "back")), "酒ばかり"),
-        9: (P(sky("#c8ccd4", "#e0dcd4"), school(), ground(130, "#9a8a70"), tree(150, 130, 1.3), fence(114), person(60, 164, 1.0, "hero", "stand", "sad")), "あの木の下"),
+        9: (P(sky("#c8ccd4", "#e0dcd4"), school(), ground(130, "#9a8a70"), tree(150, 130, 1.3), fence(114), person(60, 164, 1.0, "hero", "stand", "sad")), "校庭の隅"),
         11: (P(sky("#c8ccd4", "#e0dcd4"), school(), ground(130, "#9a8a70"), fence(112),
                ellipse(86, 74, 74, 50, "#f4efe4", stroke=INK, sw=LINE_THIN, extra=' stroke-dasharray="4 5"'),
-               paper(86, 74, 90, 60, ["未来の自分へ", "立派な大人に", "なっていますか"], -3), circle(150, 126, 3, "#f4efe4", stroke=INK, sw=LINE_HAIR),
+               paper(86, 74, 100, 58, ["未来の僕は", "正直で優しくて", "人を助けているはず"], -3, size=10), circle(150, 126, 3, "#f4efe4", stroke=INK, sw=LINE_HAIR),
                circle(162, 112, 5, "#f4efe4", stroke=INK, sw=LINE_HAIR), person(180, 168, 0.9, "hero", "cry", "cry")), "あの日の手紙"),
         13: (P(room("#d6d8de", "#9a9ca4"), counter(20, 120, 172, 40, "#a89a88"), wallet(60, 88), coins(130, 112, 1.2)), "小銭だけ"),
         15: (P(room("#d6d8de", "#9a9ca4", window=False), table(106, 110, 160), person(50, 160, 0.9, "hero", "stand", "sad"),
@@ -507,7 +552,7 @@ def scene(s, n):
         17: (P(sky("#9a8ac0", "#f6c8a8"), sun(106, 150, 30, "#f8c070"), building(0, 172, 40, 60, "#6a6488"), building(172, 172, 40, 80, "#6a6488"),
                person(106, 172, 1.1, "hero", "back")), "今朝、決めた"),
         19: (P(sky("#c8b8d8", "#fbe0c0"), portrait(50, 60, "baby"), portrait(106, 50, "boy"), portrait(160, 60, "hero"),
-               person(106, 172, 0.7, "hero", "stand", "closed")), "そんな人生だった"),
+               person(106, 168, 0.66, "hero", "stand", "closed")), "笑って、泣いて"),
     }[n]
 
 
@@ -522,6 +567,9 @@ def story_svg(s, n):
     photo = '<g clip-path="url(#photo)">%s<rect width="%g" height="%g" fill="%s" opacity="%g"/></g>' % (content, PW, PH, tint, amount)
     body += group(photo + rrect(0, 0, PW, PH, 3, "none", sw=LINE_THIN), "translate(%g %g)" % (10, 12))
     body += text(120, 204, caption, min(17, 200 / max(1, len(caption))), fill=INK, weight=0.4)
-    body += text(216, 222, YEARS[s], 8, fill=INK_SOFT, anchor="end")
+    year = YEARS[s][n // 2]
+    if year:
+        body += text(10 + PW - 6, 12 + PH - 8, "'%02d" % (year % 100), 10, fill="#f08a3a", anchor="end", weight=0.3,
+                     outline="#5a2a10", outline_w=1.2, opacity=0.9, family="DejaVu Sans Mono")
     body = group(body, "rotate(%g 120 120)" % angle)
     return doc(240, 240, body, defs)

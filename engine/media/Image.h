@@ -16,8 +16,9 @@ namespace engine {
 // that claims to be huge is refused before any pixel memory is allocated. 4096 pixels on a side
 // is allowed, and 1 MiPx in all (4 MiB as RGBA), five times the promotion server's 960 x 200
 // banner: one such picture with the renderer's copies of it stays under 20 MB on surfaces up to
-// 1080 pixels wide. A JPEG decoder's own working memory (a progressive picture's coefficients)
-// is held to the size of that pixel buffer.
+// 1080 pixels wide. A JPEG decoder's own working memory (a progressive picture's coefficients,
+// 6 bytes per pixel at full colour resolution) is held to what the largest picture within these
+// limits needs, so every picture within them decodes (the figure is in the desktop codec).
 struct ImageLimits {
     int maxSidePixels = 4096;
     std::size_t maxPixels = std::size_t{1} << 20;

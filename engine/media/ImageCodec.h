@@ -21,7 +21,7 @@ struct DecodedPixels {
 // width and height before any pixel is decoded. Truncated or corrupt data fails, JPEG warnings
 // included (libjpeg would otherwise fill the missing part with grey). On failure returns false
 // with the reason in `error` and logs nothing, so the caller writes the one log line; never
-// aborts on bad bytes.
+// aborts on bad bytes, and never throws when memory runs out (that is a failure too).
 [[nodiscard]] bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits,
                                DecodedPixels& out, std::string& error);
 

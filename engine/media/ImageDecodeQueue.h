@@ -2,6 +2,8 @@
 // the limits for outside pictures, so that no picture, however costly to decode, lengthens a
 // frame. Each result comes back on the main thread through MainThreadQueue, in the completion
 // step of a frame. The worker touches no engine object: only bytes go to it and pixels back.
+// Where no thread can start (a process limit, a platform without threads), the pictures are
+// decoded on the calling thread instead, their results delivered the same way.
 #pragma once
 
 #include <condition_variable>
@@ -30,14 +32,21 @@ public:
     // Image::initWithImageData gives).
     using Completion = std::function<void(Image* image)>;
 
-    ImageDecodeQueue();
+    // Starts the worker thread running `body`; throws as std::thread's constructor does when the
+    // system refuses a thread. Tests pass their own, to hold the worker or to refuse it.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    // Without a starter, the worker is a plain std::thread.
+    explicit ImageDecodeQueue(ThreadStarter starter = {});
     ~ImageDecodeQueue();
     ImageDecodeQueue(const ImageDecodeQueue&) = delete;
     ImageDecodeQueue& operator=(const ImageDecodeQueue&) = delete;
 
     // Main thread. Takes the bytes (PNG or JPEG, as Image::initWithImageData reads them); every
     // call gets exactly one completion, in the order of the calls, unless the queue is shut down
-    // before it runs.
+    // before it runs. The worker starts at the first call; when it cannot (one log line, the
+    // first time), this call decodes the picture before it returns, and the next call tries to
+    // start the worker again. A picture whose memory cannot be had is refused (nullptr).
     void decode(std::vector<char> bytes, Completion completion, const ImageLimits& limits = ImageLimits{});
     // Decodes asked for whose completions have not run yet.
     std::size_t pendingCount() const { return m_pending.size(); }
@@ -54,13 +63,20 @@ private:
     };
     struct Result;
 
+    bool startWorker();
     void work();
+    static Result decodeJob(const Job& job);
     void post(std::uint64_t id, Result result);
+    // From the worker: retries while even a refusal cannot be handed over for lack of memory, so
+    // that every decode still gets its completion; false when the queue stopped meanwhile.
+    bool postFromWorker(std::uint64_t id, Result result);
     void deliver(std::uint64_t id, Result& result);
 
     std::map<std::uint64_t, Completion> m_pending;  // main thread only
     std::uint64_t m_nextId = 1;
     bool m_shutDown = false;
+    bool m_workerRefusalLogged = false;
+    ThreadStarter m_startThread;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -9,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/base/Log.h"
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
 
@@ -98,12 +101,20 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<RefPtr<Image>> images;
     images.reserve(count);
     for (std::size_t i = 0; i < count; ++i) images.emplace_back(Image::create());
-    std::vector<std::atomic<int>> state(count);  // 0 pending, 1 loaded, -1 failed
+    // 0 pending, 1 loaded, -1 failed (the image logged why), -2 out of memory (not logged yet:
+    // the log line itself may need memory that a worker cannot have).
+    std::vector<std::atomic<int>> state(count);
     std::atomic<std::size_t> next{0};
     auto decodeOne = [&]() -> bool {
         const std::size_t i = next++;
         if (i >= count) return false;
-        state[i].store(images[i]->initWithImageFile(missing[i]) ? 1 : -1, std::memory_order_release);
+        int result = -2;
+        try {
+            result = images[i]->initWithImageFile(missing[i]) ? 1 : -1;
+        } catch (const std::bad_alloc&) {
+            images[i]->clear();
+        }
+        state[i].store(result, std::memory_order_release);
         return true;
     };
 
@@ -123,7 +134,8 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
             if (result == 1) {
                 preloadedBytes += insertLoaded(missing[inserted], *images[inserted], true)->pixels().size();
             } else {
-                failed.insert(missing[inserted]);  // the image logged the path
+                if (result == -2) ENGINE_LOGW("textures: not enough memory to load %s", missing[inserted].c_str());
+                failed.insert(missing[inserted]);  // logged (by the image or just above)
             }
             images[inserted].reset();
             if (++inserted % kPicturesPerTrim == 0) dropIdleOverBudget(callStart, preloadedBytes);
@@ -134,11 +146,31 @@ void TextureCache::addImages(const std::vector<std::string>& paths) {
     const std::size_t workerCount = std::min<std::size_t>({cores, count, 8}) - 1;
     std::vector<std::thread> workers;
     workers.reserve(workerCount);
-    for (std::size_t i = 0; i < workerCount; ++i) {
-        workers.emplace_back([&] {
-            while (decodeOne()) {
+    // The workers use this call's locals: they are joined before the call ends, however it ends.
+    struct JoinAll {
+        std::vector<std::thread>& threads;
+        ~JoinAll() {
+            for (std::thread& thread : threads) {
+                if (thread.joinable()) thread.join();
             }
-        });
+        }
+    } joinAll{workers};
+    // A worker the system refuses (a process limit, a platform without threads) leaves its
+    // share to the others and to this thread, which decodes until none is left.
+    for (std::size_t i = 0; i < workerCount; ++i) {
+        try {
+            workers.emplace_back([&] {
+                while (decodeOne()) {
+                }
+            });
+        } catch (const std::system_error& error) {
+            ENGINE_LOGW("textures: cannot start a preload thread (%s); %zu of %zu started", error.what(), i,
+                        workerCount);
+            break;
+        } catch (const std::bad_alloc&) {
+            ENGINE_LOGW("textures: cannot start a preload thread (out of memory); %zu of %zu started", i, workerCount);
+            break;
+        }
     }
     while (decodeOne()) insertDecoded(false);
     insertDecoded(true);

@@ -21,16 +21,28 @@ inline constexpr std::size_t kNoReadCap = std::numeric_limits<std::size_t>::max(
 
 // Reads a regular file whole into `bytes`, under the rules of checkReadableFile; a failed read
 // (an I/O error) is Failed with its reason. Reads at most maxBytes + 1 bytes, so that a caller
-// can tell a file over its cap without reading all of it. Never throws for a bad file.
+// can tell a file over its cap without reading all of it. Never throws: a file too large for
+// the memory there is is Failed with that reason. The descriptor is closed on every path.
 [[nodiscard]] FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string& why,
                                            std::size_t maxBytes = kNoReadCap);
 
 // Replaces the file at `path` with `bytes`, so that any reader, a kill or a full disk finds
-// either the old file whole or the new one: writes a temporary file beside it under a name of
-// its own per process and call (created exclusively, so never through a planted link), syncs
-// it, renames it over `path` (a link at `path` is replaced, not followed) and syncs the folder.
-// False with the reason in `why` when any step fails; the old file is then untouched and no
-// temporary file is left (except when only the folder's sync failed: the new file is in place).
+// either the old file whole or the new one: writes a temporary file beside it, named
+// "<path>.<pid>-<n>.tmp" (created exclusively, so never through a planted link nor into a file
+// that is there: a taken name is stepped over), with the old file's permission bits (0644 for a
+// new file), syncs it, renames it over `path` (a link at `path` is replaced, not followed) and
+// syncs the folder. False with the reason in `why` when any step up to the rename fails; the old file is then untouched and no
+// temporary file is left. A failed sync of the folder after the rename is one log line and true:
+// the new file is in place.
 [[nodiscard]] bool replaceFile(const std::string& path, std::string_view bytes, std::string& why);
+
+// The name the replacement of `path` after `ahead` more replacements in this process tries first
+// (tests plant a link there).
+std::string nextTemporaryPath(const std::string& path, unsigned ahead = 0);
+
+// Removes from `folder` the temporary files of replaceFile whose process no longer exists (a
+// process killed during a save); those of this process and of live ones stay. One log line when
+// any went; returns how many. The program calls it at start on its writable folder.
+int removeStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace engine

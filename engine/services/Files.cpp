@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -40,12 +41,19 @@ std::string Files::resourcePath(const std::string& relative) const {
     return m_resourceDir + relative;
 }
 
+std::string Files::defaultWritableDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSeparator(xdg) + "marovane/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSeparator(home) + ".local/share/marovane/";
+    return std::string();
+}
+
 const std::string& Files::writableDir() {
     if (m_writableDir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        std::string base = (xdg && *xdg) ? std::string(xdg) : std::string(home && *home ? home : "/tmp") + "/.local/share";
-        setWritableDir(withSeparator(base) + "marovane/");
+        std::string dir = defaultWritableDir();
+        ENGINE_ASSERT(!dir.empty(), "no writable folder: neither HOME nor XDG_DATA_HOME is set and none was given");
+        setWritableDir(std::move(dir));
     }
     return m_writableDir;
 }

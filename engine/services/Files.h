@@ -16,9 +16,13 @@ public:
     // Resolves an asset path; absolute paths are returned unchanged.
     std::string resourcePath(const std::string& relative) const;
 
-    // Default: $XDG_DATA_HOME/marovane/ or ~/.local/share/marovane/, created if missing.
+    // Default: defaultWritableDir(), created if missing. With no default, a folder must be set
+    // before the first use (the program refuses to start without one).
     const std::string& writableDir();
     void setWritableDir(std::string dir);  // created if missing
+    // $XDG_DATA_HOME/marovane/, else $HOME/.local/share/marovane/; empty when neither is set,
+    // never a folder that other users share (such as one under /tmp).
+    static std::string defaultWritableDir();
 
 private:
     Files();

@@ -29,7 +29,9 @@ struct HttpExchangeResult {
 
 class HttpTransport {
 public:
-    // Called on the worker thread, once per submitted exchange that is not abandoned by stop().
+    // Called once per submitted exchange that is not abandoned by stop(): on the worker thread,
+    // or on the submitting thread before submit() returns when no worker can run (the system
+    // refused a thread), the result then failed with the reason.
     using Done = std::function<void(std::uint64_t id, HttpExchangeResult result)>;
 
     explicit HttpTransport(Done done);
@@ -37,7 +39,7 @@ public:
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
 
-    // Any thread. Starts the worker at the first call.
+    // Any thread. Starts the worker at the first call, or at the next one if it could not.
     void submit(HttpExchange exchange);
     // Wakes the worker, abandons the exchanges in flight and joins it. Idempotent.
     void stop();

@@ -35,7 +35,8 @@ public:
     // Takes effect for reads at once; durable only after flush(). The key must not be empty.
     void setInt(const std::string& key, std::int32_t value);
     // Makes every value durable before it returns. False (with one log line) when the file
-    // cannot be written; the values stay in memory.
+    // cannot be written; the values stay in memory. A folder that cannot be synced after the new
+    // file is in place is one log line (replaceFile's), not a failed flush.
     [[nodiscard]] bool flush();
 
     // Called after every flush that wrote its file, with the file's path and bytes: a platform

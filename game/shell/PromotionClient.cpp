@@ -1,5 +1,6 @@
 #include "game/shell/PromotionClient.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -96,7 +97,7 @@ bool PromotionClient::takeBannerDescription(std::int32_t sceneKind, const engine
 }
 
 void PromotionClient::showBanner(std::int32_t sceneKind, engine::HttpResponse* response, engine::Node* scene,
-                                 const engine::Size& visibleSize) {
+                                 const engine::Size& visibleSize, const engine::Size& band) {
     if (!acceptsReply(sceneKind, response))
         return;
     // The picture comes from outside: decoded off the main thread under the limits for outside
@@ -104,7 +105,7 @@ void PromotionClient::showBanner(std::int32_t sceneKind, engine::HttpResponse* r
     // while its scene lives and its kind still runs, as it would have at the reply.
     const engine::WeakHandle<engine::Node> asking(scene);
     engine::ImageDecodeQueue::shared().decode(
-        response->takeResponseData(), [asking, sceneKind, visibleSize](engine::Image* image) {
+        response->takeResponseData(), [asking, sceneKind, visibleSize, band](engine::Image* image) {
             engine::Node* alive = asking.get();
             if (image == nullptr || alive == nullptr || CommonItem::sharedCommonItem()->m_sceneId != sceneKind)
                 return;
@@ -112,7 +113,17 @@ void PromotionClient::showBanner(std::int32_t sceneKind, engine::HttpResponse* r
             const int height = image->height();
             engine::Texture* texture = engine::Texture::createWithPixels(width, height, image->takePixels());
             engine::Sprite* banner = engine::Sprite::createWithTexture(texture);
-            const float h = banner->contentSize().height;
+            const engine::Size size = banner->contentSize();
+            // The server chooses the picture: one larger than the band would cover the buttons
+            // below it and take their taps (the tap test follows the scale).
+            const float scale = std::min({1.0f, band.width / size.width, band.height / size.height});
+            if (scale < 1.0f) {
+                ENGINE_LOGI("promotion: a banner of %.0f x %.0f points is shown at %.0f x %.0f to fit its band",
+                            static_cast<double>(size.width), static_cast<double>(size.height),
+                            static_cast<double>(size.width * scale), static_cast<double>(size.height * scale));
+                banner->setScale(scale);
+            }
+            const float h = size.height * scale;
             banner->setPosition(visibleSize.width / 2.0f, visibleSize.height - h / 2.0f);
             alive->addChild(banner, kBannerZOrder, kBannerTag);
         });

@@ -68,9 +68,11 @@ public:
     // The banner-picture reply: takes the bytes to be decoded off the main thread (with the limits
     // for outside pictures) and, once they are, adds the banner to the scene at (W/2, H - h/2),
     // z 100, tag 999, while that scene still exists and its kind still runs. Nothing when
-    // decoding fails.
+    // decoding fails. The banner stays inside `band` (points, across the top of the visible
+    // area): a picture larger than the band is scaled down to fit it, its aspect kept, so that
+    // it never covers the screen's buttons nor takes their taps; one that fits is left as it is.
     static void showBanner(std::int32_t sceneKind, engine::HttpResponse* response, engine::Node* scene,
-                           const engine::Size& visibleSize);
+                           const engine::Size& visibleSize, const engine::Size& band);
 
     // The banner tap for a touch at p (design points): when the scene's banner contains p, plays the
     // button sound and opens the link. True when it did, which ends the handling of the batch.

@@ -268,7 +268,8 @@ void ResultScene::execGetHttpRequestGetBannerIMG() {
 
 void ResultScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/,
                                                      engine::HttpResponse* response) {
-    PromotionClient::showBanner(SCENE_RESULT, response, this, m_visibleSize);
+    PromotionClient::showBanner(SCENE_RESULT, response, this, m_visibleSize,
+                                engine::Size(m_visibleSize.width, m_topMargin));
 }
 
 std::vector<std::string> ResultScene::split(const std::string& text, char delimiter) {

@@ -233,7 +233,8 @@ void TitleScene::execGetHttpRequestGetBannerIMG() {
 
 void TitleScene::onHttpRequestCompletedGetBannerIMG(engine::HttpClient* /*client*/,
                                                     engine::HttpResponse* response) {
-    PromotionClient::showBanner(SCENE_TITLE, response, this, m_visibleSize);
+    PromotionClient::showBanner(SCENE_TITLE, response, this, m_visibleSize,
+                                engine::Size(m_visibleSize.width, m_topMargin));
 }
 
 void TitleScene::execGetHttpRequestGetTweetURL() {

@@ -286,7 +286,7 @@ const std::array<std::string_view, kStorySentenceCount> kStorySentences = {
 
     // 250: his wife's call with the news, while the company struggles
     "会社の業績が",
-    "かたむき始めた頃",
+    "かたむいてきた頃",
     "仕事中に電話が来た",
     "妻からだった",
     "子供ができたって",

@@ -90,11 +90,20 @@ std::vector<std::uint8_t> jpegFile(const JpegDef& def) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
-    if (def.fullChroma) {
-        for (int i = 0; i < info.num_components; ++i) {
-            info.comp_info[i].h_samp_factor = 1;
-            info.comp_info[i].v_samp_factor = 1;
-        }
+    switch (def.sampling) {
+        case JpegSampling::Full444:
+        case JpegSampling::Half422:
+            for (int i = 0; i < info.num_components; ++i) {
+                info.comp_info[i].h_samp_factor = 1;
+                info.comp_info[i].v_samp_factor = 1;
+            }
+            if (def.sampling == JpegSampling::Half422) info.comp_info[0].h_samp_factor = 2;
+            break;
+        case JpegSampling::Quarter420:
+            break;
+        case JpegSampling::Grey:
+            jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+            break;
     }
     std::vector<jpeg_scan_info> script;
     if (def.progressive && def.scans > 0) {

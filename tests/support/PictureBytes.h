@@ -19,16 +19,19 @@ std::vector<std::uint8_t> withPngHeaderSize(std::vector<std::uint8_t> png, std::
 std::vector<std::uint8_t> withJpegHeaderSize(std::vector<std::uint8_t> jpeg, std::uint16_t width,
                                              std::uint16_t height);
 
+// The colour components and their resolution: full (4:4:4), half as wide (4:2:2), half as wide
+// and half as high (4:2:0, libjpeg's default), or one grey component.
+enum class JpegSampling { Full444, Half422, Quarter420, Grey };
+
 struct JpegDef {
     int width = 16;
     int height = 16;
     bool progressive = false;
-    // Full colour resolution (4:4:4); otherwise libjpeg's default 4:2:0.
-    bool fullChroma = true;
+    JpegSampling sampling = JpegSampling::Full444;
     // Fine noise (a fixed seed) rather than plain grey: more data and more work to decode.
     bool noise = false;
-    // With progressive and more than 0: a script of this many scans, the DC scan first and then
-    // each AC coefficient of each component on its own, first at low precision and then refined
+    // With progressive and more than 0 (colour only): a script of this many scans, the DC scan
+    // first and then each AC coefficient of each component on its own, first at low precision and then refined
     // bit by bit, so that every scan is a pass over the whole picture.
     int scans = 0;
 };

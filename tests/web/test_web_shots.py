@@ -10,7 +10,8 @@ quads with the same filtering; what may differ is the rasterisation of moving te
 and SDL's software stretcher round sub-pixel rows their own ways) and glyph antialiasing.
 
 The log: every line of the game's own (game events, ad calls, requests, screenshots in their
-places) in the same order; the platforms' own lines (tagged desktop:, web:, render:) are left out.
+places) in the same order; the platforms' own lines (tagged desktop:, web:, render:, page:) are left
+out.
 
   test_web_shots.py --site build-web/site --desktop build/app/marovane --resources build/resources/ --height 854
 """
@@ -31,7 +32,7 @@ import web_harness  # noqa: E402
 MAX_MEAN_DIFFERENCE = 3.0
 MAX_FAR_PIXELS = 0.01
 FAR_DIFFERENCE = 48
-PLATFORM_TAGS = ("desktop:", "web:", "render:")
+PLATFORM_TAGS = ("desktop:", "web:", "render:", "page:")
 
 SURFACES = {640: (540, 720), 854: (540, 960), 1040: (540, 1170)}
 

@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "engine/base/Assert.h"
@@ -22,6 +25,7 @@ struct Transfer {
     std::vector<char> body;
     std::size_t cap = 0;
     bool overCap = false;
+    bool outOfMemory = false;
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -33,9 +37,19 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         transfer->overCap = true;
         return 0;
     }
-    transfer->body.insert(transfer->body.end(), data, data + n);
+    // No exception may pass through curl: a body that memory cannot hold ends the transfer.
+    try {
+        transfer->body.insert(transfer->body.end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        transfer->outOfMemory = true;
+        transfer->body = std::vector<char>();
+        return 0;
+    }
     return n;
 }
+
+// A failure's text short enough to need no allocation.
+constexpr const char* kOutOfMemory = "out of memory";
 
 }  // namespace
 
@@ -48,11 +62,45 @@ struct HttpTransport::Impl {
     bool stopping = false;               // guarded by mutex
     std::vector<std::unique_ptr<Transfer>> active;  // worker only
 
-    void start() {
+    // False with the reason when the worker cannot run (curl's state or a thread refused); the
+    // next submit tries again.
+    bool start(std::string& why) {
         initCurlOnce();
-        multi = curl_multi_init();
-        ENGINE_ASSERT(multi != nullptr, "curl_multi_init failed");
-        worker = std::thread([this] { run(); });
+        if (!multi) multi = curl_multi_init();
+        if (!multi) {
+            why = "curl_multi_init failed";
+            return false;
+        }
+        try {
+            worker = std::thread([this] { run(); });
+            return true;
+        } catch (const std::system_error& error) {
+            why = std::string("cannot start the HTTP worker thread (") + error.what() + ")";
+        } catch (const std::bad_alloc&) {
+            why = "cannot start the HTTP worker thread (out of memory)";
+        }
+        return false;
+    }
+
+    // From the worker: hands a result over, retrying while even a failure cannot be handed over
+    // for lack of memory, so that every exchange still gets its one result; false when stopping.
+    bool deliver(std::uint64_t id, HttpExchangeResult result) {
+        for (bool first = true;; first = false) {
+            try {
+                if (!first) {
+                    result = HttpExchangeResult();
+                    result.error = kOutOfMemory;
+                }
+                done(id, std::move(result));
+                return true;
+            } catch (const std::bad_alloc&) {
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopping) return false;
+            }
+            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        }
     }
 
     std::unique_ptr<Transfer> makeTransfer(const HttpExchange& exchange, std::string& why) {
@@ -91,19 +139,30 @@ struct HttpTransport::Impl {
 
     void begin(HttpExchange exchange) {
         std::string why;
-        auto transfer = makeTransfer(exchange, why);
-        if (transfer && curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
-            curl_easy_cleanup(transfer->easy);
-            transfer.reset();
-            why = "curl_multi_add_handle failed";
+        std::unique_ptr<Transfer> transfer;
+        try {
+            transfer = makeTransfer(exchange, why);
+            if (transfer && curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+                curl_easy_cleanup(transfer->easy);
+                transfer.reset();
+                why = "curl_multi_add_handle failed";
+            }
+            if (transfer) {
+                active.push_back(std::move(transfer));
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            if (transfer) {
+                curl_multi_remove_handle(multi, transfer->easy);
+                curl_easy_cleanup(transfer->easy);
+                transfer.reset();
+            }
+            why.clear();
+            why = kOutOfMemory;
         }
-        if (!transfer) {
-            HttpExchangeResult result;
-            result.error = why;
-            done(exchange.id, std::move(result));
-            return;
-        }
-        active.push_back(std::move(transfer));
+        HttpExchangeResult result;
+        result.error = std::move(why);
+        deliver(exchange.id, std::move(result));
     }
 
     void finish(CURL* easy, CURLcode code) {
@@ -115,15 +174,22 @@ struct HttpTransport::Impl {
         if (transfer->overCap || code == CURLE_FILESIZE_EXCEEDED) {
             result.completed = false;
             result.error = "body larger than the cap";
+        } else if (transfer->outOfMemory) {
+            result.completed = false;
+            result.error = "not enough memory for the body";
         } else if (code != CURLE_OK) {
-            result.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
+            try {
+                result.error = transfer->error[0] ? transfer->error : curl_easy_strerror(code);
+            } catch (const std::bad_alloc&) {
+                result.error = kOutOfMemory;
+            }
         }
         if (result.completed) result.body = std::move(transfer->body);
         const std::uint64_t id = transfer->id;
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         std::erase_if(active, [transfer](const auto& t) { return t.get() == transfer; });
-        done(id, std::move(result));
+        deliver(id, std::move(result));
     }
 
     void run() {
@@ -152,15 +218,30 @@ struct HttpTransport::Impl {
     }
 
     void stop() {
-        if (!worker.joinable()) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
-        worker.join();
-        curl_multi_cleanup(multi);
+        if (worker.joinable()) {
+            curl_multi_wakeup(multi);
+            worker.join();
+        }
+        if (multi) curl_multi_cleanup(multi);
         multi = nullptr;
+    }
+
+    // The exchanges no worker will take, failed at once on the calling thread.
+    void failWaiting(const std::string& why) {
+        std::vector<HttpExchange> waiting;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            waiting.swap(incoming);
+        }
+        for (const HttpExchange& exchange : waiting) {
+            HttpExchangeResult result;
+            result.error = why;
+            done(exchange.id, std::move(result));
+        }
     }
 };
 
@@ -175,7 +256,11 @@ void HttpTransport::submit(HttpExchange exchange) {
         m_impl->incoming.push_back(std::move(exchange));
     }
     // Only the thread that owns the client submits, so starting here needs no further guard.
-    if (!m_impl->worker.joinable()) m_impl->start();
+    std::string why;
+    if (!m_impl->worker.joinable() && !m_impl->start(why)) {
+        m_impl->failWaiting(why);
+        return;
+    }
     curl_multi_wakeup(m_impl->multi);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/services/FileIo.h"
@@ -21,6 +22,40 @@ namespace {
 // A progressive JPEG may hold any number of scans, and each one makes the decoder pass over the
 // whole picture again; a few hundred is far more than any encoder writes.
 constexpr int kMaxJpegScans = 500;
+
+// The decoder's working memory beside the coefficients: tables, Huffman state, and the rows of
+// the colour conversion and upsampling (about 160 KiB measured for a picture 4096 pixels wide).
+constexpr std::size_t kJpegWorkingAllowanceBytes = std::size_t{1} << 20;
+
+// What a JPEG within the limits may need beyond its pixel buffer. A progressive (or multi-scan)
+// picture keeps every coefficient of the whole picture while it is read: 64 coefficients of 2
+// bytes per block of 8 x 8 samples, each of its 3 components at most at full resolution, with the
+// blocks rounded up to the sampling factors (at most 4, so at most 4 blocks more on a side):
+// 384 bytes per (W/8 + 4)(H/8 + 4) blocks, that is 6 W H + 192 (W + H) + 6144 bytes. W + H is
+// largest for the longest side the limits allow. 7.1 MiB at the default limits, 1.6 times the
+// pixel buffer; libjpeg refuses a picture that would need more ("Backing store not supported").
+std::size_t jpegWorkingBytes(const ImageLimits& limits) {
+    const auto side = static_cast<std::uint64_t>(std::max(limits.maxSidePixels, 0));
+    const std::uint64_t pixels = std::min<std::uint64_t>(limits.maxPixels, side * side);
+    const std::uint64_t otherSide = side == 0 ? 0 : std::min<std::uint64_t>(side, pixels / side + 1);
+    const std::uint64_t coefficients = 6 * pixels + 192 * (side + otherSide) + 6144;
+    const std::uint64_t total = coefficients + kJpegWorkingAllowanceBytes;
+    const auto cap = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
+    return static_cast<std::size_t>(std::min(total, cap));
+}
+
+// Takes the pixel buffer; false when the memory is not there (an address-space limit), which is
+// a refusal like any other. Kept apart from the decoders so that no exception leaves a function
+// that holds a libpng or libjpeg state, nor passes a setjmp.
+bool allocatePixels(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+    try {
+        pixels.resize(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        pixels = std::vector<std::uint8_t>();
+        return false;
+    }
+}
 
 bool isPng(const std::uint8_t* data, std::size_t length) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
@@ -76,7 +111,12 @@ bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& 
     }
     // 8-bit sRGB output: libpng's simplified reader gives straight, not premultiplied, alpha here.
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    std::vector<std::uint8_t> pixels;
+    if (!allocatePixels(pixels, PNG_IMAGE_SIZE(image))) {
+        fail(error, "not enough memory for a PNG of %u x %u pixels", image.width, image.height);
+        png_image_free(&image);
+        return false;
+    }
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         fail(error, "PNG decode failed (%s)", image.message);
         png_image_free(&image);
@@ -90,7 +130,8 @@ bool decodePng(const std::uint8_t* data, std::size_t length, const ImageLimits& 
 
 // libjpeg reports fatal errors through error_exit, which must not return: we jump back into
 // decodeJpeg. Only plain data lives between setjmp and longjmp (the pixel vector is created
-// before setjmp and only resized after it), so nothing is skipped that needs destruction.
+// before setjmp and only resized after it, by allocatePixels, which lets no exception out), so
+// nothing is skipped that needs destruction.
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -145,10 +186,9 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
     }
     jpeg_create_decompress(&info);
     info.progress = &progress.manager;
-    // A progressive picture keeps all its coefficients while it is read: that working memory may
-    // be as large as the pixel buffer the limits allow, no larger (more fails the decode).
-    const std::size_t workingBytes = std::min<std::size_t>(limits.maxPixels, std::numeric_limits<long>::max() / 4) * 4;
-    info.mem->max_memory_to_use = static_cast<long>(workingBytes);
+    // A progressive picture keeps all its coefficients while it is read: enough for the largest
+    // picture within the limits, no more (more fails the decode).
+    info.mem->max_memory_to_use = static_cast<long>(jpegWorkingBytes(limits));
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
     if (!sizeAllowed("JPEG", info.image_width, info.image_height, limits, error)) {
@@ -161,7 +201,10 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
     jpeg_start_decompress(&info);
     const std::size_t width = info.output_width;
     const std::size_t height = info.output_height;
-    rgba.resize(width * height * 4);
+    if (!allocatePixels(rgba, width * height * 4)) {
+        jpeg_destroy_decompress(&info);
+        return fail(error, "not enough memory for a JPEG of %zu x %zu pixels", width, height);
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = rgba.data() + static_cast<std::size_t>(info.output_scanline) * width * 4;
         jpeg_read_scanlines(&info, &row, 1);
@@ -181,10 +224,8 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, const ImageLimits&
     return true;
 }
 
-}  // namespace
-
-bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
-                std::string& error) {
+bool decodeBytes(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
+                 std::string& error) {
     if (data == nullptr || length == 0) {
         fail(error, "no bytes to decode");
         return false;
@@ -197,6 +238,22 @@ bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits
     if (isJpeg(data, length)) return decodeJpeg(data, length, limits, out, error);
     fail(error, "unknown picture format (%zu bytes)", length);
     return false;
+}
+
+}  // namespace
+
+bool decodeImage(const std::uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPixels& out,
+                std::string& error) {
+    // The pixel buffers are allocated where a failure is a plain refusal; any other allocation
+    // that fails (a reason's text) is one too, so that a decode on a worker thread never throws.
+    try {
+        return decodeBytes(data, length, limits, out, error);
+    } catch (const std::bad_alloc&) {
+        out = DecodedPixels();
+        error.clear();
+        error = "out of memory";  // short enough to need no allocation
+        return false;
+    }
 }
 
 bool encodePngFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,

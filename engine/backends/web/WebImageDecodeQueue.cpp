@@ -49,7 +49,10 @@ ImageDecodeQueue& ImageDecodeQueue::shared() {
     return queue;
 }
 
-ImageDecodeQueue::ImageDecodeQueue() { MainThreadQueue::shared(); }
+// No thread is ever started here (the starter is not used): the browser decodes asynchronously.
+ImageDecodeQueue::ImageDecodeQueue(ThreadStarter starter) : m_startThread(std::move(starter)) {
+    MainThreadQueue::shared();
+}
 
 ImageDecodeQueue::~ImageDecodeQueue() { shutdown(); }
 

@@ -183,10 +183,6 @@ TEST_F(ImageTest, RefusesBySizeBeforeDecodingAPixel) {
          "PNG of 4096 x 4096 pixels refused (limit 1048576 pixels)"},
         {"a whole PNG of 1024 x 1025", pngBytes(1024, 1025, {20, 30, 40, 255}, true),
          "PNG of 1024 x 1025 pixels refused (limit 1048576 pixels)"},
-        // Within the pixels, but a progressive picture at full colour resolution keeps 6 MiB of
-        // coefficients while it is read, more than the 4 MiB of its pixels.
-        {"a progressive JPEG of 1024 x 1024", jpegBytes(1024, 1024, true),
-         "JPEG decode failed (Backing store not supported)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +217,47 @@ TEST_F(ImageTest, AcceptsPicturesAtTheLimits) {
         ASSERT_TRUE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(image->width(), c.width);
         EXPECT_EQ(image->height(), c.height);
+    }
+}
+
+// Every kind of JPEG at the pixel cap decodes, whatever the working memory it takes: a
+// progressive picture at full colour resolution keeps 6 MiB of coefficients while it is read, 1.5
+// times its pixels, and sides that are not a multiple of the blocks add their padding.
+TEST_F(ImageTest, DecodesTheLargestJpegOfEachKindAtThePixelCap) {
+    using testsupport::JpegSampling;
+    struct Shape {
+        int width, height;
+    };
+    struct Kind {
+        const char* name;
+        JpegSampling sampling;
+    };
+    for (const Shape shape : {Shape{1024, 1024}, Shape{4096, 256}, Shape{257, 4080}}) {
+        ASSERT_LE(static_cast<std::size_t>(shape.width) * static_cast<std::size_t>(shape.height), ImageLimits{}.maxPixels);
+        for (const Kind kind : {Kind{"4:4:4", JpegSampling::Full444}, Kind{"4:2:2", JpegSampling::Half422},
+                                Kind{"4:2:0", JpegSampling::Quarter420}, Kind{"grey", JpegSampling::Grey}}) {
+            for (const bool progressive : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height << " " << kind.name
+                                                  << (progressive ? " progressive" : " baseline"));
+                testsupport::JpegDef def;
+                def.width = shape.width;
+                def.height = shape.height;
+                def.progressive = progressive;
+                def.sampling = kind.sampling;
+                const std::vector<std::uint8_t> bytes = testsupport::jpegFile(def);
+                RefPtr<Image> image(Image::create());
+                LogCapture log;
+                ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size())) << ::testing::PrintToString(log.warnings());
+                EXPECT_EQ(image->width(), shape.width);
+                EXPECT_EQ(image->height(), shape.height);
+                // The grey of the source, opaque, in the last pixel as in the first.
+                const std::vector<std::uint8_t>& pixels = image->pixels();
+                for (const std::size_t at : {std::size_t{0}, pixels.size() - 4}) {
+                    EXPECT_NEAR(pixels[at], 128, 2);
+                    EXPECT_EQ(pixels[at + 3], 255);
+                }
+            }
+        }
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -12,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "tests/engine/media/LogCapture.h"
 #include "tests/engine/media/MediaTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/UnreadableFiles.h"
 
 namespace engine {
@@ -396,6 +401,62 @@ TEST_F(TextureCacheTest, AddImagesMatchesAddImagePathByPath) {
         EXPECT_EQ(cache.loadCount(), loads);
         endFrame();
     }
+}
+
+// The real limits, each in a fresh process of its own (see ChildProcess.h): with no room for a
+// thread's stack the preload decodes on the calling thread (one log line) and loads everything;
+// with room for the threads but not for the pictures, each picture fails with its line, nothing
+// ends the program, and the same preload loads them all once there is room. Exit status: 10 no
+// limit, 12 a wrong outcome, 13 not the log lines.
+TEST_F(TextureCacheTest, AnAddressSpaceLimitNeverEndsAPreload) {
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "an address-space limit means nothing under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const bool threadsWanted = std::thread::hardware_concurrency() > 1;
+
+    auto noThread = [&] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < 6; ++i) {
+            paths.push_back(path("small" + std::to_string(i) + ".png"));
+            makeShadedPicture(paths.back(), 32, 32, static_cast<std::uint8_t>(i));
+        }
+        test::LogCapture log;
+        if (!testsupport::limitAddressSpace(std::size_t{2} << 20)) return 10;
+        TextureCache::shared().addImages(paths);
+        for (const std::string& p : paths) {
+            if (TextureCache::shared().cached(p) == nullptr) return 12;
+        }
+        const std::size_t lines = threadsWanted ? 1 : 0;
+        if (log.warnings().size() != lines) return 13;
+        if (lines == 1 && log.warnings()[0].rfind("textures: cannot start a preload thread (", 0) != 0) return 13;
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(noThread()), ::testing::ExitedWithCode(0), "");
+
+    auto noPixels = [&] {
+        // 64 MiB of pixels each, more than is left beside the threads' stacks (at most 7 of 8 MiB).
+        const std::vector<std::string> paths = {path("large1.png"), path("large2.png")};
+        for (const std::string& p : paths) makePicture(p, 4096, 4096);
+        drainDeferredReleases();
+        test::LogCapture log;
+        // One heap for every thread, so that the limit reaches the workers' blocks too.
+        mallopt(M_ARENA_MAX, 1);
+        if (!testsupport::limitAddressSpace(std::size_t{60} << 20)) return 10;
+        TextureCache::shared().addImages(paths);
+        for (const std::string& p : paths) {
+            if (TextureCache::shared().cached(p) != nullptr) return 12;
+        }
+        if (log.warnings().size() != paths.size()) return 13;
+        for (const std::string& line : log.warnings()) {
+            if (line.find("not enough memory") == std::string::npos) return 13;
+        }
+        if (!testsupport::liftAddressSpaceLimit()) return 10;
+        TextureCache::shared().addImages(paths);
+        for (const std::string& p : paths) {
+            if (TextureCache::shared().cached(p) == nullptr) return 12;
+        }
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(noPixels()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

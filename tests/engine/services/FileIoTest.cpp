@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableFiles.h"
 
@@ -149,6 +152,134 @@ TEST_F(FileIoTest, AFailedReplaceLeavesTheOldFileWholeAndNoTemporaryFile) {
         EXPECT_EQ(read(target), old);
         EXPECT_EQ(names(), (std::set<std::string>{"folder", "marovane.png"}));
     }
+}
+
+// Another process can guess the temporary names (the process id and a count): a link planted at
+// the next one and a file planted at the one after are stepped over and left as they are.
+TEST_F(FileIoTest, ReplaceStepsOverALinkOrAFilePlantedAtItsNextTemporaryName) {
+    const std::string target = path("settings.txt");
+    const std::string victim = path("victim");
+    write(victim, "keep me");
+    write(target, "old");
+    const std::string nextName = nextTemporaryPath(target);
+    const std::string afterName = nextTemporaryPath(target, 1);
+    ASSERT_NE(nextName, afterName);
+    std::filesystem::create_symlink(victim, nextName);
+    write(afterName, "planted");
+    std::string why;
+    ASSERT_TRUE(replaceFile(target, "new", why)) << why;
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(read(victim), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(nextName));
+    EXPECT_EQ(read(afterName), "planted");
+    EXPECT_EQ(names().size(), 4u) << "no temporary file of ours is left";
+}
+
+TEST_F(FileIoTest, ReplaceKeepsTheOldFilesModeAndGivesANewOneTheDefault) {
+    const std::string target = path("marovane.png");
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0666}, mode_t{0604}}) {
+        SCOPED_TRACE(mode);
+        write(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        std::string why;
+        ASSERT_TRUE(replaceFile(target, "new", why)) << why;
+        struct stat info;
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(read(target), "new");
+    }
+    std::string why;
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(replaceFile(path("new.png"), "new", why)) << why;
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(path("new.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t{0644});
+}
+
+// The folder's sync after the rename fails where the folder cannot be opened for reading (write
+// and search permission only, for a process without the power to override it): the new file is
+// in place, so the replacement counts as done, with one line. Exit status: 10 no such process,
+// 11 refused, 12 wrong bytes, 13 not the one log line.
+TEST_F(FileIoTest, AFailedSyncOfTheFolderAfterTheRenameIsOneLineNotAFailure) {
+    const std::string folder = path("box");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string target = folder + "/marovane.png";
+    write(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0333), 0);
+    ASSERT_EQ(::chmod(m_folder.dir().c_str(), 0711), 0);  // the way there, for that user
+    const int status = testsupport::exitStatusOfChild([&] {
+        // root reads any folder: a plain user's process is what meets the refusal.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+        std::vector<std::string> lines;
+        setLogSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
+        std::string why;
+        if (!replaceFile(target, "new", why)) return 11;
+        if (read(target) != "new") return 12;
+        if (lines.size() != 1 || lines[0].find("cannot be synced") == std::string::npos ||
+            lines[0].find(folder) == std::string::npos)
+            return 13;
+        return 0;
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(status, 0) << "10: no plain user, 11: refused, 12: wrong bytes, 13: not the one log line";
+    EXPECT_EQ(read(target), "new");
+}
+
+// A file larger than the memory the process may have (its address space limited in a child) is
+// refused with its reason, and its descriptor is closed.
+TEST_F(FileIoTest, AFileLargerThanMemoryIsRefusedWithItsReasonAndLeavesNoDescriptor) {
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "an address-space limit means nothing under AddressSanitizer";
+    const std::string big = path("big");
+    {
+        std::ofstream(big) << "x";
+    }
+    std::filesystem::resize_file(big, std::uintmax_t{4} << 30);  // sparse: takes no disk
+    const int status = testsupport::exitStatusOfChild([&] {
+        auto descriptors = [] {
+            return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+        };
+        const auto before = descriptors();
+        if (!testsupport::limitAddressSpace(std::size_t{64} << 20)) return 10;
+        std::string bytes = "stale";
+        std::string why;
+        if (readWholeFile(big, bytes, why) != FileReadStatus::Failed) return 11;
+        if (why != "too large to read into memory (4294967296 bytes)" || !bytes.empty()) return 12;
+        if (descriptors() != before) return 13;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "10: no limit, 11: not refused, 12: not the reason, 13: a descriptor left open";
+}
+
+TEST_F(FileIoTest, TemporaryFilesOfEndedProcessesAreRemovedAndNoOtherFile) {
+    // A process that has ended: its id is free.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string mine = std::to_string(getpid());
+    for (const std::string& name : {"settings.txt." + gone + "-0.tmp", "marovane.png." + gone + "-17.tmp"})
+        write(path(name), "left by a killed save");
+    std::filesystem::create_symlink(path("nothing"), path("settings.txt." + gone + "-3.tmp"));
+    const std::set<std::string> kept = {
+        "settings.txt." + mine + "-0.tmp",  // ours
+        "settings.txt.1-0.tmp",             // a live process (init)
+        "settings.txt",
+        "notes.tmp",
+        "settings.txt." + gone + ".tmp",
+        "settings.txt.x" + gone + "-0.tmp",
+        "settings.txt." + gone + "-0.tmpx",
+        "settings.txt." + gone + "-.tmp",
+    };
+    for (const std::string& name : kept) write(path(name), "keep");
+    std::filesystem::create_directory(path("folder." + gone + "-1.tmp"));
+    std::set<std::string> expected = kept;
+    expected.insert("folder." + gone + "-1.tmp");
+    EXPECT_EQ(removeStaleTemporaryFiles(m_folder.dir()), 3);
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(removeStaleTemporaryFiles(m_folder.dir() + "/"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "LoopbackHttpServer.h"
 #include "engine/base/Log.h"
 #include "engine/services/MainThreadQueue.h"
+#include "tests/support/ChildProcess.h"
 
 namespace engine {
 namespace {
@@ -263,6 +265,58 @@ TEST_F(HttpClientTest, EnforcesTheBodyCapWhileReceiving) {
         EXPECT_EQ(outcome.succeeded, c.succeeded) << outcome.error;
         EXPECT_EQ(outcome.body.size(), c.succeeded ? cap : 0u);
     }
+}
+
+// The real limits, each in a fresh process of its own (see ChildProcess.h): with no room for the
+// worker's stack the request fails through the normal path (one log line) and a later request,
+// once there is room, starts the worker; with the worker running but no room for a body, that
+// request fails and the next one succeeds. Exit status: 10 no limit, 11 a completion is missing,
+// 12 a wrong outcome, 13 not the one log line.
+TEST_F(HttpClientTest, AnAddressSpaceLimitFailsARequestThroughTheNormalPath) {
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "an address-space limit means nothing under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_server.route("/hello", {LoopbackHttpServer::response(200, "hello")});
+    m_server.route("/large", {LoopbackHttpServer::response(200, std::string(6u << 20, 'x'))});
+
+    auto noThread = [&] {
+        HttpClient client(shortOptions());
+        if (!testsupport::limitAddressSpace(std::size_t{2} << 20)) return 10;
+        Outcome refused;
+        sendGet(client, m_server.url("/hello"), refused);
+        if (!drainUntil([&] { return refused.called; })) return 11;
+        if (refused.succeeded || refused.error.find("cannot start the HTTP worker thread") == std::string::npos) return 12;
+        if (m_lines.size() != 1 || m_lines[0].find("failed: cannot start the HTTP worker thread") == std::string::npos)
+            return 13;
+        if (!testsupport::liftAddressSpaceLimit()) return 10;
+        Outcome later;
+        sendGet(client, m_server.url("/hello"), later);
+        if (!drainUntil([&] { return later.called; })) return 11;
+        if (!later.succeeded || later.body != "hello") return 12;
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(noThread()), ::testing::ExitedWithCode(0), "");
+
+    auto noBody = [&] {
+        // One heap for every thread, so that the limit reaches the worker's blocks too.
+        mallopt(M_ARENA_MAX, 1);
+        HttpClient client(shortOptions());
+        Outcome first;
+        sendGet(client, m_server.url("/hello"), first);
+        if (!drainUntil([&] { return first.called; }) || !first.succeeded) return 11;
+        if (!testsupport::limitAddressSpace(std::size_t{3} << 20)) return 10;
+        Outcome large;
+        sendGet(client, m_server.url("/large"), large);
+        if (!drainUntil([&] { return large.called; })) return 11;
+        if (large.succeeded || large.error != "not enough memory for the body") return 12;
+        if (m_lines.size() != 1 || m_lines[0].find("failed: not enough memory for the body") == std::string::npos)
+            return 13;
+        Outcome after;
+        sendGet(client, m_server.url("/hello"), after);
+        if (!drainUntil([&] { return after.called; })) return 11;
+        if (!after.succeeded || after.body != "hello") return 12;
+        return 0;
+    };
+    EXPECT_EXIT(std::_Exit(noBody()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOutWithoutHoldingUpOthers) {

@@ -76,7 +76,10 @@ void LoopbackHttpServer::answer(int client) {
         m_silentClients.push_back(client);
         return;
     }
-    const std::string reply = it != m_routes.end() ? it->second.rawResponse : response(404, "no such route\n");
+    // Sent from the route itself, not a copy: a test that limits the memory of its process has
+    // made its replies before, and the server must not need that much again.
+    static const std::string notFound = response(404, "no such route\n");
+    const std::string& reply = it != m_routes.end() ? it->second.rawResponse : notFound;
     std::size_t sent = 0;
     while (sent < reply.size() && !m_stop) {
         const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

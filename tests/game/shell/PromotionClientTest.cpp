@@ -5,9 +5,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/backends/desktop/SdlRenderer.h"
 #include "engine/media/Image.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Menu.h"
@@ -631,4 +633,139 @@ TEST_F(PromotionClientTest, ABannerPictureReadyAfterItsSceneWasLeftIsDropped) {
         EXPECT_EQ(running<TitleScene>()->getChildByTag(PromotionClient::kBannerTag), nullptr);
         director().reset();
     }
+}
+
+TEST_F(PromotionClientTest, ABannerStaysInsideItsBandAndLeavesTheButtonsTheirTaps) {
+    // An 854-point title keeps a band of 480 by 110 points across its top for the banner; the
+    // pictures are two pixels a point. One larger than the band must neither cover the sound
+    // switch below it nor take its taps.
+    constexpr float H = 854.0f;
+    const engine::Rect band(0.0f, H - 110.0f, 480.0f, 110.0f);
+    struct Case {
+        const char* name;
+        int widthPixels;
+        int heightPixels;
+    };
+    const Case cases[] = {
+        {"the band's size", 960, 220},
+        {"smaller than the band", 600, 100},
+        {"a point wider and higher than the band", 962, 222},
+        {"a point higher than the band", 960, 222},
+        {"1024 by 1024", 1024, 1024},
+        {"wide and flat", 4096, 100},
+    };
+    const std::string folder = engine::Files::shared().writableDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useVisibleHeight(static_cast<int>(H));
+        promo().clearReplies();
+        promo().setReply("getBannerURL.php", text(promo().url("banner.png") + "|" + kLink));
+        PromoReply picture;
+        const std::vector<std::uint8_t> png = solidPng(folder, c.widthPixels, c.heightPixels);
+        picture.bodyHex = hexOf(std::string(png.begin(), png.end()));
+        promo().setReply("banner.png", picture);
+        TitleScene* title = runTitle();
+        ASSERT_NE(title, nullptr);
+        settleHttp();
+        engine::Node* banner = title->getChildByTag(PromotionClient::kBannerTag);
+        ASSERT_NE(banner, nullptr);
+
+        // Its place: centred, its top edge on the top edge, its aspect kept, inside the band.
+        const float w = static_cast<float>(c.widthPixels) / 2.0f;
+        const float h = static_cast<float>(c.heightPixels) / 2.0f;
+        const float scale = std::min({1.0f, 480.0f / w, 110.0f / h});
+        const engine::Rect box = banner->boundingBox();
+        EXPECT_NEAR(box.size.width, w * scale, 0.01f);
+        EXPECT_NEAR(box.size.height, h * scale, 0.01f);
+        EXPECT_NEAR(box.getMidX(), 240.0f, 0.01f);
+        EXPECT_NEAR(box.getMaxY(), H, 0.01f);
+        EXPECT_GE(box.getMinX(), band.getMinX() - 0.01f);
+        EXPECT_LE(box.getMaxX(), band.getMaxX() + 0.01f);
+        EXPECT_GE(box.getMinY(), band.getMinY() - 0.01f);
+        if (w <= 480.0f && h <= 110.0f) {
+            // One that fits is placed exactly as ever.
+            EXPECT_EQ(banner->scale(), 1.0f);
+            EXPECT_EQ(banner->contentSize(), engine::Size(w, h));
+            EXPECT_EQ(banner->position(), engine::Vec2(240.0f, H - h / 2.0f));
+        }
+
+        // Its pixels, drawn alone on a real renderer (one pixel a point): a frame with it and one
+        // without differ inside its box and nowhere else, so nothing of it shows below the band.
+        std::unique_ptr<engine::SdlRenderer> pixels = engine::SdlRenderer::createOffscreen(480, static_cast<int>(H));
+        ASSERT_NE(pixels, nullptr);
+        director().setRenderer(pixels.get());
+        std::vector<bool> shown;
+        for (const engine::RefPtr<engine::Node>& child : title->children()) {
+            shown.push_back(child->isVisible());
+            child->setVisible(child.get() == banner);
+        }
+        auto frame = [&](bool withBanner) {
+            banner->setVisible(withBanner);
+            runFrames(1);
+            int width = 0;
+            int height = 0;
+            std::vector<std::uint8_t> rgba;
+            EXPECT_TRUE(pixels->readPixels(width, height, rgba));
+            return rgba;
+        };
+        const std::vector<std::uint8_t> without = frame(false);
+        const std::vector<std::uint8_t> with = frame(true);
+        ASSERT_EQ(with.size(), without.size());
+        int outsideChanged = 0;
+        int insideKept = 0;
+        int belowBand = 0;
+        for (int row = 0; row < static_cast<int>(H); ++row) {
+            for (int column = 0; column < 480; ++column) {
+                const std::size_t at = (static_cast<std::size_t>(row) * 480u + static_cast<std::size_t>(column)) * 4u;
+                const bool changed = !std::equal(with.begin() + static_cast<long>(at), with.begin() + static_cast<long>(at + 3),
+                                                 without.begin() + static_cast<long>(at));
+                // The pixel's square in design points (y up); edge pixels may be partly covered.
+                const engine::Rect square(static_cast<float>(column), H - static_cast<float>(row) - 1.0f, 1.0f, 1.0f);
+                const bool wellInside = square.getMinX() >= box.getMinX() + 1.0f && square.getMaxX() <= box.getMaxX() - 1.0f &&
+                                        square.getMinY() >= box.getMinY() + 1.0f && square.getMaxY() <= box.getMaxY() - 1.0f;
+                const bool wellOutside = square.getMaxX() <= box.getMinX() || square.getMinX() >= box.getMaxX() ||
+                                         square.getMaxY() <= box.getMinY() || square.getMinY() >= box.getMaxY();
+                if (wellOutside && changed) ++outsideChanged;
+                if (wellInside && !changed) ++insideKept;
+                if (row >= 110 && changed) ++belowBand;
+            }
+        }
+        EXPECT_EQ(belowBand, 0) << "pixels drawn below the band";
+        EXPECT_EQ(outsideChanged, 0) << "pixels drawn outside the banner's box";
+        EXPECT_EQ(insideKept, 0) << "pixels of the banner's box not drawn";
+        std::size_t next = 0;
+        for (const engine::RefPtr<engine::Node>& child : title->children()) child->setVisible(shown[next++]);
+        director().setRenderer(&renderer());
+        pixels.reset();
+
+        // Its taps: the sound switch below the band switches the sound and opens nothing; a tap
+        // on the banner opens its link.
+        const int soundOff = CommonItem::sharedCommonItem()->m_isSoundOff;
+        touchAll({title->m_soundSprite->position()});
+        EXPECT_EQ(CommonItem::sharedCommonItem()->m_isSoundOff, 1 - soundOff);
+        EXPECT_TRUE(openedUrls().empty());
+        touchAll({engine::Vec2(box.getMidX(), box.getMidY())});
+        EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
+        java().clear();
+        director().reset();
+    }
+}
+
+TEST_F(PromotionClientTest, AResultBannerStaysInsideItsBand) {
+    // The result screen keeps the same band of 480 by 110 points for its banner.
+    promo().setReply("getBannerURL.php", text(promo().url("banner.png") + "|" + kLink));
+    const std::vector<std::uint8_t> png = solidPng(engine::Files::shared().writableDir(), 1024, 1024);
+    PromoReply picture;
+    picture.bodyHex = hexOf(std::string(png.begin(), png.end()));
+    promo().setReply("banner.png", picture);
+    ResultScene* result = runResult();
+    ASSERT_NE(result, nullptr);
+    settleHttp();
+    engine::Node* banner = result->getChildByTag(PromotionClient::kBannerTag);
+    ASSERT_NE(banner, nullptr);
+    const engine::Rect box = banner->boundingBox();
+    EXPECT_NEAR(box.size.width, 110.0f, 0.01f);
+    EXPECT_NEAR(box.size.height, 110.0f, 0.01f);
+    EXPECT_NEAR(box.getMidX(), 240.0f, 0.01f);
+    EXPECT_NEAR(box.getMaxY(), 854.0f, 0.01f);
 }
