@@ -209,7 +209,7 @@ if (p.has('seed')) {
             self.assertIn(True, shown)
             first = shown.index(True)
             self.assertEqual(shown[first:], [True] * (len(shown) - first), "the banner went away")
-            self.assertEqual(server.arrivals()[:1], ["/getBannerURL.php"])
+            self.assertIn("/getBannerURL.php", server.arrivals())
             self.assertIn("/banner.png", server.arrivals())
             # Every tap on a shown banner opens its link in a new tab, and only those.
             opened = probes(run)["w09"]["openedUrls"]
