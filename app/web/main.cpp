@@ -19,15 +19,11 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
 #include "BuildSettings.h"
-#include "app/web/WebScript.h"
+#include "app/Script.h"
 #include "engine/backends/web/WebAudioPlayer.h"
 #include "engine/backends/web/WebJavaBridge.h"
 #include "engine/backends/web/WebSettings.h"
-=======
-#include "app/Script.h"
->>>>>>> web-core
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/backends/web/WebHost.h"
 #include "engine/base/Log.h"
