@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "lib"))
 
 import registry  # noqa: E402
+import web  # noqa: E402
 
 FONT_FILE = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-ipafont-mincho/copyright"
@@ -101,6 +102,55 @@ def rasterise(job):
         return rel, "made %s, expected %dx%d pixels" % (size, w * 2, h * 2)
     os.replace(tmp, target)
     return rel, None
+
+
+def render_second_sound(job):
+    """The web build's second encoding of a sound, from its WAV file (rendered again if gone)."""
+    rel, wav_path, target = job
+    if not os.path.exists(wav_path):
+        import audio
+        os.makedirs(os.path.dirname(wav_path), exist_ok=True)
+        try:
+            audio.render(rel, wav_path)
+        except ValueError as e:
+            return rel, str(e)
+    return web.encode_second((rel, wav_path, target))
+
+
+def build_web_extras(b, rows, audio_key, errors):
+    """The font subset and the second sound encoding: outputs beside the manifest's, not in it."""
+    chars = web.game_characters(os.path.dirname(HERE))
+    key = digest("".join(chars), FONT_FILE, os.path.getsize(FONT_FILE), os.path.getmtime(FONT_FILE),
+                 open(os.path.join(HERE, "lib", "web.py"), "rb").read())
+    if b.up_to_date(web.FONT_SUBSET, key):
+        b.kept += 1
+    else:
+        lacking = web.subset_font(FONT_FILE, b.target(web.FONT_SUBSET), chars)
+        if lacking:
+            errors.append("%s: the font has no glyph for %r" % (web.FONT_SUBSET, "".join(lacking)))
+        else:
+            b.mark(web.FONT_SUBSET, key)
+            b.made += 1
+    jobs = []
+    for r in rows:
+        if not r["path"].endswith(".ogg"):
+            continue
+        rel = web.second_sound_path(r["path"])
+        skey = digest(audio_key, r["path"], open(os.path.join(HERE, "lib", "web.py"), "rb").read())
+        if b.up_to_date(rel, skey):
+            b.kept += 1
+            continue
+        jobs.append(((r["path"], os.path.join(b.work, "wav", r["path"] + ".wav"), b.target(rel)), rel, skey))
+    with concurrent.futures.ProcessPoolExecutor(max_workers=b.jobs) as procs:
+        futures = {procs.submit(render_second_sound, job): (rel, skey) for job, rel, skey in jobs}
+        for fut in concurrent.futures.as_completed(futures):
+            rel, skey = futures[fut]
+            _, err = fut.result()
+            if err:
+                errors.append("%s: %s" % (rel, err))
+            else:
+                b.mark(rel, skey)
+                b.made += 1
 
 
 def render_sound(job):
@@ -237,6 +287,8 @@ def main():
             else:
                 b.mark(rel, keys[rel])
                 b.made += 1
+
+    build_web_extras(b, rows, audio_key, errors)
 
     for r in rows:
         t = os.path.join(args.out, r["path"])

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the include rules between the blocks: engine never sees game/; platform libraries are
 # included only in their platform's folder under engine/backends/ and in app/ (only NativeLauncher
-# speaks JNI inside game/); one platform's folder never includes another's, nor one platform's
-# program (app/ for the desktop, app/web/ for the browser) the other's platform.
+# speaks JNI inside game/, and the web platform's Java bridge answers it with JNI's own tables);
+# one platform's folder never includes another's, nor one platform's program (app/ for the
+# desktop, app/web/ for the browser) the other's platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail=0
@@ -13,8 +14,8 @@ if grep -rnE '#include *"game/' engine/; then
   echo "engine/ must not include game/"; fail=1
 fi
 if grep -rnE "$desktop" engine game --include='*.h' --include='*.cpp' | grep -v '^engine/backends/desktop/' \
-    | grep -vE '^game/shell/NativeLauncher\.cpp:.*jni\.h'; then
-  echo "only engine/backends/desktop/ (and NativeLauncher for JNI) may include the desktop's libraries"; fail=1
+    | grep -vE '^(game/shell/NativeLauncher|engine/backends/web/WebJavaBridge)\.cpp:.*jni\.h'; then
+  echo "only engine/backends/desktop/ (and NativeLauncher and the web's Java bridge for JNI) may include the desktop's libraries"; fail=1
 fi
 if grep -rnE "$web" engine game --include='*.h' --include='*.cpp' | grep -v '^engine/backends/web/'; then
   echo "only engine/backends/web/ may include Emscripten's headers"; fail=1

@@ -12,6 +12,8 @@ packages=(
   python3 xvfb xauth libx11-dev xdg-utils openbox
   dpkg-dev lintian desktop-file-utils file
   emscripten chromium python3-numpy python3-pil
+  # the web build's font subset and second sound encoding
+  python3-fonttools lame
 )
 
 missing=()

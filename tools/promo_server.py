@@ -15,6 +15,8 @@ an object with any of:
   "holdUntil": the path of a file; the reply waits until that file exists (two minutes at most)
   "drop":   true to close the connection without answering
 The server prints "port N" on its first line of standard output once it listens.
+Every reply allows any origin to read it, so that the web build's page, served from another
+port, can ask it with the browser's fetch.
 """
 
 import argparse
@@ -81,6 +83,12 @@ def main():
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+
+        def end_headers(self):
+            # The page is served from another origin; the game's requests are simple GETs, so
+            # this one header is all the browser needs.
+            self.send_header("Access-Control-Allow-Origin", "*")
+            super().end_headers()
 
         def log_message(self, fmt, *values):
             sys.stderr.write("promo: " + (fmt % values) + "\n")

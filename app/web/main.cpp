@@ -3,12 +3,13 @@
 // exactly 1/60 s per frame, as fast as the browser draws, handing each shot and the log to the
 // page. The page (index.html, page.js) loads the resource folder first and passes the options:
 //
-//   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--script "wait 2; tap 120 400; shot a"]
+//   [--surface WxH] [--scene NAME] [--seed N] [--offline] [--promo-base URL]
+//   [--script "wait 2; tap 120 400; shot a"]
 //
-// Services: the spot marked "services" below installs them; until the web platform has its own,
-// the engine's recording audio player and an offline HTTP transport stand in.
+// Services: the spot marked "services" below installs the web platform's own.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -18,12 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "app/Script.h"
+#include "engine/backends/web/WebAudioPlayer.h"
+#include "engine/backends/web/WebJavaBridge.h"
+#include "engine/backends/web/WebSettings.h"
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/backends/web/WebHost.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
+#include "engine/services/AudioPlayer.h"
+#include "engine/services/FileIo.h"
 #include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
 #include "game/play/GameScene.h"
@@ -31,6 +38,7 @@
 #include "game/shell/GameApplication.h"
 #include "game/shell/LogoScene.h"
 #include "game/shell/OpningMovie.h"
+#include "game/shell/PromotionClient.h"
 #include "game/shell/ResultScene.h"
 #include "game/shell/TitleScene.h"
 #include "game/state/CommonItem.h"
@@ -68,6 +76,7 @@ struct Options {
     unsigned long long seed = 20270101ULL;
     bool logInput = false;  // --log-input: one log line per touch batch of the page's own input
     bool network = true;
+    std::string promoBase;  // empty: the build-time setting
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -89,6 +98,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.scripted = true;
         } else if (arg == "--seed" && hasValue) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--promo-base" && hasValue) {
+            options.promoBase = argv[++i];
         } else if (arg == "--offline") {
             options.network = false;
         } else if (arg == "--log-input") {
@@ -128,6 +139,24 @@ void startChosenScene(const std::string& name) {
         return;
     }
     engine::Director::shared().replaceScene(scene);
+}
+
+// Every sound the manifest lists, so that the player decodes them all while the logo shows.
+std::vector<std::string> manifestSounds() {
+    std::string manifest;
+    std::string why;
+    std::vector<std::string> sounds;
+    if (engine::readWholeFile(engine::Files::shared().resourcePath("manifest.tsv"), manifest, why) !=
+        engine::FileReadStatus::Ok)
+        return sounds;
+    std::size_t at = 0;
+    while (at < manifest.size()) {
+        const std::size_t end = std::min(manifest.find('\n', at), manifest.size());
+        const std::string path = manifest.substr(at, std::min(manifest.find('\t', at), end) - at);
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) sounds.push_back(path);
+        at = end + 1;
+    }
+    return sounds;
 }
 
 // Runs a checked script a slice at a time, one command after another.
@@ -248,12 +277,14 @@ int main(int argc, char** argv) {
     // Offline, every request fails at once, as on the desktop, so a scripted run never depends on
     // when a server answers.
     if (!options.network) engine::HttpClient::shared().shutdown();
+    // A promotion server of the test's or the developer's choosing (the stand-in on another port).
+    if (!options.promoBase.empty()) PromotionClient::setBaseUrlForTesting(options.promoBase);
 
     // --- services -------------------------------------------------------------------------
-    // The web platform's audio player, settings persistence and Java-bridge answers are
-    // installed here. Until they exist the engine's defaults stand in: the recording audio
-    // player (AudioPlayer::shared() installs it), the settings file in the page's memory and
-    // no Java side (the game's bridge calls fail quietly, as with --no-java).
+    // Settings kept by the browser, Web Audio, and the page answering the game's Java bridge.
+    engine::WebSettings::install();
+    engine::AudioPlayer::setShared(std::make_unique<engine::WebAudioPlayer>(manifestSounds()));
+    engine::WebJavaBridge::install(settings::kActivityClass);
     // ---------------------------------------------------------------------------------------
 
     gameNativeEntryPoint();

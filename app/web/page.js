@@ -8,7 +8,7 @@
 (function () {
   // Font files the page loads, by the resource path the game names: the file under resources/
   // to load in its place (a subset may stand for the full font).
-  const FONT_FILES = {'Font/HGRME.TTC': 'Font/HGRME.TTC'};
+  const FONT_FILES = {'Font/HGRME.TTC': 'Font/HGRME.web.ttf'};
   const RESOURCES = 'resources/';
   const PARALLEL_FETCHES = 6;
 
@@ -50,6 +50,7 @@
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
     if (params.has('offline')) args.push('--offline');
+    if (params.has('promo')) args.push('--promo-base', params.get('promo'));
     if (params.has('script')) args.push('--script', params.get('script'));
     if (params.has('loginput')) args.push('--log-input');
     return args;

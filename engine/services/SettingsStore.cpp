@@ -6,6 +6,16 @@
 #include "engine/services/Files.h"
 
 namespace engine {
+namespace {
+
+SettingsStore::FlushObserver& flushObserver() {
+    static SettingsStore::FlushObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void SettingsStore::setFlushObserver(FlushObserver observer) { flushObserver() = std::move(observer); }
 
 SettingsStore& SettingsStore::shared() {
     static SettingsStore store = [] {
@@ -69,11 +79,13 @@ void SettingsStore::setInt(const std::string& key, std::int32_t value) {
 
 bool SettingsStore::flush() {
     std::string why;
-    if (!replaceFile(m_filePath, formatSettingsFile(m_values), why)) {
+    const std::string bytes = formatSettingsFile(m_values);
+    if (!replaceFile(m_filePath, bytes, why)) {
         ENGINE_LOGW("settings: %s; values kept in memory only", why.c_str());
         return false;
     }
     ++m_flushCount;
+    if (flushObserver()) flushObserver()(m_filePath, bytes);
     return true;
 }
 

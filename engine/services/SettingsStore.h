@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/services/SettingsFile.h"
 
@@ -36,6 +38,11 @@ public:
     // cannot be written; the values stay in memory. A folder that cannot be synced after the new
     // file is in place is one log line (replaceFile's), not a failed flush.
     [[nodiscard]] bool flush();
+
+    // Called after every flush that wrote its file, with the file's path and bytes: a platform
+    // whose files do not outlive the page keeps a copy where they do. Empty: nobody is told.
+    using FlushObserver = std::function<void(const std::string& filePath, std::string_view bytes)>;
+    static void setFlushObserver(FlushObserver observer);
 
     // Tests: start from chosen stored values (replaces everything, in memory and in the file).
     [[nodiscard]] bool seed(const SettingsValues& values);

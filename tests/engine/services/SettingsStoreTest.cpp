@@ -12,6 +12,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -135,6 +137,30 @@ TEST_F(SettingsStoreTest, UnreadableOrUnwritablePlacesFallBackWithALogLine) {
     EXPECT_EQ(m_lines.size(), 1u);
     EXPECT_EQ(store.getInt("FIRSTFLG", 0), 1) << "the value stays in memory";
     EXPECT_EQ(names(), (std::set<std::string>{SettingsStore::kFileName})) << "no temporary file is left";
+}
+
+// The flush observer (a platform keeping a copy of the file elsewhere) is told of every flush that
+// wrote the file, with exactly the bytes that are now on disk, and of no other.
+TEST_F(SettingsStoreTest, FlushObserverGetsTheBytesOfEveryWrittenFlushOnly) {
+    std::vector<std::pair<std::string, std::string>> told;
+    SettingsStore::setFlushObserver(
+        [&told](const std::string& path, std::string_view bytes) { told.emplace_back(path, std::string(bytes)); });
+    SettingsStore store(m_path);
+    store.setInt("SOUNDFLG", 1);
+    ASSERT_TRUE(store.flush());
+    store.setInt("FIRSTFLG", 1);
+    ASSERT_TRUE(store.flush());
+    ASSERT_EQ(told.size(), 2u);
+    std::ifstream in(m_path, std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(told.back(), std::make_pair(m_path, onDisk));
+    EXPECT_EQ(parseSettingsFile(told.front().second), (SettingsValues{{"SOUNDFLG", 1}}));
+
+    std::filesystem::remove(m_path);
+    std::filesystem::create_directory(m_path);  // the next flush cannot write
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(told.size(), 2u);
+    SettingsStore::setFlushObserver(nullptr);
 }
 
 // Only a regular file is read: a FIFO or a device in the file's place never blocks the game and
