@@ -365,9 +365,12 @@ TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) 
         ASSERT_NE(result, nullptr);
         const engine::WeakHandle<ResultScene> weak(result);
         if (c.heldPicture) {
-            waitForQueuedCompletion();
-            runFrames(1);  // the description arrives while the screen runs and asks for the picture
+            // The screen asks for its description as it is made, so a quick reply is delivered in
+            // its first frame already, a slower one in a later frame: wait for the delivery itself,
+            // after which the screen has asked for the picture.
+            deliverUntil([result] { return !result->m_bannerImageUrl.empty(); });
             ASSERT_EQ(result->m_bannerImageUrl, promo().url("banner.png"));
+            ASSERT_TRUE(promo().waitForArrivals("banner.png", asked + 1)) << "the picture was not asked for";
         }
         const std::vector<MenuButton> buttons = menuButtons(*result);
         ASSERT_GE(buttons.size(), 2u);
