@@ -133,13 +133,22 @@ void PromoServer::setReply(const std::string& name, const PromoReply& reply) {
 
 void PromoServer::clearReplies() {
     m_replies.clear();
-    std::error_code ignored;
-    std::filesystem::remove(m_releasePath, ignored);
+    if (!m_folder.empty()) {
+        const std::string mark = std::filesystem::path(m_releasePath).filename().string();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder, ignored))
+            if (entry.path().filename().string().starts_with(mark))
+                std::filesystem::remove(entry.path(), ignored);
+    }
     writeConfig();
 }
 
-void PromoServer::releaseHeld() {
-    std::ofstream(m_releasePath).close();
+std::string PromoServer::releasePath(const std::string& gate) const {
+    return gate.empty() ? m_releasePath : m_releasePath + "-" + gate;
+}
+
+void PromoServer::releaseHeld(const std::string& gate) {
+    std::ofstream(releasePath(gate)).close();
 }
 
 std::string PromoServer::jsonString(const std::string& bytes) {
@@ -179,7 +188,7 @@ void PromoServer::writeConfig() {
         if (reply.drop)
             json << ",\"drop\":true";
         if (reply.held)
-            json << ",\"holdUntil\":" << jsonString(m_releasePath);
+            json << ",\"holdUntil\":" << jsonString(releasePath(reply.gate));
         json << "}";
     }
     json << "}";

@@ -29,6 +29,7 @@ struct PromoReply {
     double delaySeconds = 0.0;  // the server waits this long before it answers
     bool drop = false;          // close the connection without answering
     bool held = false;          // the server answers only once the test has called releaseHeld()
+    std::string gate;           // with held: the releaseHeld(gate) that lets it go ("": the common one)
 };
 
 class PromoServer {
@@ -51,8 +52,9 @@ public:
     void setReply(const std::string& name, const PromoReply& reply);
     // Back to the server's built-in replies for every name; replies set to be held are held again.
     void clearReplies();
-    // Lets the held replies go, those waiting now and every later one until clearReplies().
-    void releaseHeld();
+    // Lets the replies held at this gate go, those waiting now and every later one until
+    // clearReplies(); the other gates stay shut.
+    void releaseHeld(const std::string& gate = "");
 
     // The request lines the server has answered so far ("GET /getBannerURL.php?osid=1&aid=999").
     std::vector<std::string> requests() const;
@@ -70,11 +72,12 @@ public:
 
 private:
     void writeConfig();
+    std::string releasePath(const std::string& gate) const;
 
     std::string m_folder;
     std::string m_configPath;
     std::string m_logPath;
-    std::string m_releasePath;  // exists once the held replies may go
+    std::string m_releasePath;  // exists once the held replies may go; "-gate" added for the others
     pid_t m_pid = -1;
     int m_port = 0;
     std::map<std::string, PromoReply> m_replies;

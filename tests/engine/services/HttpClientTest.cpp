@@ -322,17 +322,24 @@ TEST_F(HttpClientTest, AnAddressSpaceLimitFailsARequestThroughTheNormalPath) {
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOutWithoutHoldingUpOthers) {
     m_server.route("/silent", {"", true});
     m_server.route("/hello", {LoopbackHttpServer::response(200, "hello")});
-    HttpClientOptions options;
-    options.connectTimeoutMs = 2000;
-    options.totalTimeoutMs = 1500;
-    HttpClient client(options);
-    Outcome silent;
+    // The silent request outlasts any wait of this test, so the answer to the other one comes
+    // while it is still in flight however slowly the machine runs; a second silent request with a
+    // short limit then times out.
+    HttpClientOptions patient = shortOptions();
+    patient.totalTimeoutMs = 120'000;
+    HttpClient client(patient);
+    Outcome waiting;
     Outcome hello;
-    sendGet(client, m_server.url("/silent"), silent);
+    sendGet(client, m_server.url("/silent"), waiting);
     sendGet(client, m_server.url("/hello"), hello);
     ASSERT_TRUE(drainUntil([&] { return hello.called; }));
-    EXPECT_FALSE(silent.called);
+    EXPECT_FALSE(waiting.called);
     EXPECT_TRUE(hello.succeeded);
+    HttpClientOptions options = shortOptions();
+    options.totalTimeoutMs = 1500;
+    client.setOptions(options);
+    Outcome silent;
+    sendGet(client, m_server.url("/silent"), silent);
     ASSERT_TRUE(drainUntil([&] { return silent.called; }));
     EXPECT_FALSE(silent.succeeded);
     EXPECT_NE(silent.error.find("timed out"), std::string::npos) << silent.error;

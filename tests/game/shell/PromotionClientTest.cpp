@@ -274,9 +274,12 @@ TEST_F(PromotionClientTest, BannerTapOpensTheLinkByteForByteAndEndsTheBatch) {
 }
 
 TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
-    PromoReply slow = text(promo().url("banner.png") + "|" + kLink);
-    slow.delaySeconds = 0.3;
-    promo().setReply("getBannerURL.php", slow);
+    PromoReply late = text(promo().url("banner.png") + "|" + kLink);
+    late.held = true;  // until Start was pressed
+    promo().setReply("getBannerURL.php", late);
+    PromoReply lateLinks = text("A|B");
+    lateLinks.held = true;
+    promo().setReply("getTweetURLKLT.php", lateLinks);
     TitleScene* title = runTitle();
     ASSERT_NE(title, nullptr);
     // Start: the scene id changes at once, the title goes at the end of the fade.
@@ -287,6 +290,7 @@ TEST_F(PromotionClientTest, BannerReplyForALeftTitleIsDropped) {
     ASSERT_NE(startMenu, nullptr);
     tapNode(startMenu->children().front().get());
     ASSERT_EQ(CommonItem::sharedCommonItem()->m_sceneId, SCENE_GAME);
+    promo().releaseHeld();
     settleHttp();
     EXPECT_EQ(pictureRequests(), 0);
     EXPECT_TRUE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty());  // dropped as well
@@ -365,9 +369,12 @@ TEST_F(PromotionClientTest, ResultBannerReplyAfterFlyAgainOrGiveUpIsNeverShown) 
         ASSERT_NE(result, nullptr);
         const engine::WeakHandle<ResultScene> weak(result);
         if (c.heldPicture) {
-            waitForQueuedCompletion();
-            runFrames(1);  // the description arrives while the screen runs and asks for the picture
+            // The screen asks for its description as it is made, so a quick reply is delivered in
+            // its first frame already, a slower one in a later frame: wait for the delivery itself,
+            // after which the screen has asked for the picture.
+            deliverUntil([result] { return !result->m_bannerImageUrl.empty(); });
             ASSERT_EQ(result->m_bannerImageUrl, promo().url("banner.png"));
+            ASSERT_TRUE(promo().waitForArrivals("banner.png", asked + 1)) << "the picture was not asked for";
         }
         const std::vector<MenuButton> buttons = menuButtons(*result);
         ASSERT_GE(buttons.size(), 2u);
@@ -478,29 +485,37 @@ TEST_F(PromotionClientTest, ShareLinkReplies) {
 }
 
 TEST_F(PromotionClientTest, ShareLinkReplyDuringAGameIsDropped) {
-    PromoReply slow = text("A|B");
-    slow.delaySeconds = 0.3;
-    promo().setReply("getTweetURLKLT.php", slow);
+    PromoReply late = text("A|B");
+    late.held = true;  // until the game runs
+    promo().setReply("getTweetURLKLT.php", late);
     useVisibleHeight(640);
     runTitle();
     CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;  // as Start leaves it
+    promo().releaseHeld();
     settleHttp();
     EXPECT_TRUE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty());
 }
 
 TEST_F(PromotionClientTest, ShareLinkReplyCountsForALaterTitleAndFillsTheTextOnce) {
     PromoReply first = text("A1|B1");
-    first.delaySeconds = 0.6;
+    first.held = true;
+    first.gate = "first";
     promo().setReply("getTweetURLKLT.php", first);
     useVisibleHeight(640);
     runTitle();
     // Once the first request has reached the server and read its reply, change the reply.
     ASSERT_TRUE(promo().waitForArrivals("getTweetURLKLT.php", 1));
     PromoReply second = text("A2|B2");
-    second.delaySeconds = 1.5;
+    second.held = true;
+    second.gate = "second";
     promo().setReply("getTweetURLKLT.php", second);
     director().replaceScene(TitleScene::createScene());  // still empty: the new title asks too
     runFrames(1);
+    ASSERT_TRUE(promo().waitForArrivals("getTweetURLKLT.php", 2));
+    // The first reply comes under the later title, and is delivered before the second is let go.
+    promo().releaseHeld("first");
+    deliverUntil([] { return !CommonItem::sharedCommonItem()->m_tweetLinkText.empty(); });
+    promo().releaseHeld("second");
     settleHttp();
     EXPECT_EQ(promo().requestCount("getTweetURLKLT.php"), 2);
     // The first title's reply arrived under the later title and filled the text; the later

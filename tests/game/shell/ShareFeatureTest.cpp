@@ -86,8 +86,9 @@ protected:
 };
 
 TEST_F(ShareFeatureTest, TitleSavesThePictureAndOpensTheDialogOneSecondLater) {
-    promo().setReply("getTweetURLKLT.php",
-                     testsupport::PromoReply{std::string("error"), {}, 200, 0.0, false});
+    testsupport::PromoReply error;
+    error.body = "error";
+    promo().setReply("getTweetURLKLT.php", error);
     useVisibleHeight(640);
     TitleScene* title = runTitle();
     ASSERT_NE(title, nullptr);
@@ -133,15 +134,17 @@ TEST_F(ShareFeatureTest, TitleSavesThePictureAndOpensTheDialogOneSecondLater) {
 }
 
 TEST_F(ShareFeatureTest, LinksArrivingDuringTheSecondAreIncluded) {
-    testsupport::PromoReply slow{
-        std::string("https://example.com/i|https://example.com/a"), {}, 200, 1.0, false};
-    promo().setReply("getTweetURLKLT.php", slow);
+    testsupport::PromoReply late;
+    late.body = "https://example.com/i|https://example.com/a";
+    late.held = true;  // until the press
+    promo().setReply("getTweetURLKLT.php", late);
     useVisibleHeight(640);
     TitleScene* title = runTitle();
     ASSERT_NE(title, nullptr);
     tapNode(buttonsAt(*title, 3)[2]);
     ASSERT_TRUE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty()) << "the reply came before the press";
     // The reply comes while the step waits; it is delivered in the next frame.
+    promo().releaseHeld();
     waitForQueuedCompletion();
     runFrames(1);
     ASSERT_FALSE(CommonItem::sharedCommonItem()->m_tweetLinkText.empty());

@@ -113,6 +113,21 @@ void TitleResultTest::waitForQueuedCompletion() {
     }
 }
 
+void TitleResultTest::deliverUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + kHttpPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "the awaited HTTP completion did not arrive";
+            return;
+        }
+        if (!engine::MainThreadQueue::shared().empty()) {
+            runFrames(1);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
 std::vector<MenuButton> menuButtons(const engine::Node& screen) {
     std::vector<MenuButton> found;
     for (const auto& child : screen.children()) {

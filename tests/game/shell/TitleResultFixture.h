@@ -3,6 +3,7 @@
 // screens are pointed at, and a stand-in Java VM that records what the bridge asks the Java side.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ protected:
     void settleHttp();
     // Waits (without stepping a frame) until some completion waits for delivery.
     void waitForQueuedCompletion();
+    // Delivers completions as they come, one frame whenever some wait, until done() holds (it is
+    // asked before every frame, so nothing is stepped when it holds already).
+    void deliverUntil(const std::function<bool()>& done);
 
     // Taps the centre of a node (design points), one frame.
     void tapNode(const engine::Node* node);
