@@ -36,6 +36,7 @@
 #include "app/InstallPaths.h"
 #include "app/Options.h"
 #include "app/ResourceCheck.h"
+#include "app/ChosenScene.h"
 #include "app/Script.h"
 #include "app/ScriptInput.h"
 #include "BuildSettings.h"
@@ -70,37 +71,6 @@ constexpr const char* kPlaceholderFontPath = "Font/HGRME.TTC";
 // The game's design width (GameApplication's design resolution): a script's touches lie on the
 // visible area that it gives the surface.
 constexpr float kDesignWidthPoints = 480.0f;
-
-// The developer's chosen first scene, in place of the logo.
-engine::Scene* sceneNamed(const std::string& name) {
-    if (name == "logo") return LogoScene::createScene();
-    if (name == "opening") return OpningMovie::createScene();
-    if (name == "title") return TitleScene::createScene();
-    if (name == "game") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
-        return GameScene::createScene();
-    }
-    if (name == "result") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_RESULT;
-        return ResultScene::createScene();
-    }
-    if (name == "ending") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_ENDING;
-        return EndMovie::createScene();
-    }
-    return nullptr;
-}
-
-void startChosenScene(const std::string& name) {
-    if (name.empty()) return;
-    engine::Scene* scene = sceneNamed(name);
-    if (!scene) {
-        ENGINE_LOGE("unknown scene %s", name.c_str());
-        return;
-    }
-    // Supersedes the logo before it ever runs.
-    engine::Director::shared().replaceScene(scene);
-}
 
 // Frames in real time: after each frame, waits until the next is due, 1/60 s after the last on
 // the steady clock; a late frame moves the schedule, as in the window.

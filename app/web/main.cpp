@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "app/ChosenScene.h"
 #include "app/Script.h"
 #include "engine/backends/web/WebAudioPlayer.h"
 #include "engine/backends/web/WebJavaBridge.h"
@@ -110,35 +111,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
     }
     return true;
-}
-
-engine::Scene* sceneNamed(const std::string& name) {
-    if (name == "logo") return LogoScene::createScene();
-    if (name == "opening") return OpningMovie::createScene();
-    if (name == "title") return TitleScene::createScene();
-    if (name == "game") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_GAME;
-        return GameScene::createScene();
-    }
-    if (name == "result") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_RESULT;
-        return ResultScene::createScene();
-    }
-    if (name == "ending") {
-        CommonItem::sharedCommonItem()->m_sceneId = SCENE_ENDING;
-        return EndMovie::createScene();
-    }
-    return nullptr;
-}
-
-void startChosenScene(const std::string& name) {
-    if (name.empty()) return;
-    engine::Scene* scene = sceneNamed(name);
-    if (!scene) {
-        ENGINE_LOGE("unknown scene %s", name.c_str());
-        return;
-    }
-    engine::Director::shared().replaceScene(scene);
 }
 
 // Every sound the manifest lists, so that the player decodes them all while the logo shows.
