@@ -58,3 +58,13 @@ std::optional<double> parseDecimalNumber(std::string_view word, double min, doub
         return std::nullopt;
     return value;
 }
+
+std::optional<SurfaceSize> parseSurfaceSize(std::string_view text, int maxSide) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto side = static_cast<std::uint64_t>(maxSide);
+    const std::optional<std::uint64_t> width = parseWholeNumber(text.substr(0, x), 1, side);
+    const std::optional<std::uint64_t> height = parseWholeNumber(text.substr(x + 1), 1, side);
+    if (!width || !height) return std::nullopt;
+    return SurfaceSize{static_cast<int>(*width), static_cast<int>(*height)};
+}

@@ -11,3 +11,10 @@
 
 // Decimal digits with at most one point ("2", "0.5", ".5", "2."), from min to max.
 [[nodiscard]] std::optional<double> parseDecimalNumber(std::string_view word, double min, double max);
+
+// A surface size "WxH": each side whole, 1 to maxSide.
+struct SurfaceSize {
+    int width = 0;
+    int height = 0;
+};
+[[nodiscard]] std::optional<SurfaceSize> parseSurfaceSize(std::string_view text, int maxSide);

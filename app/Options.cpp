@@ -18,13 +18,10 @@ void usage() {
 
 // "WxH", each side 1 to kMaxSurfacePixels in decimal digits.
 bool readSurface(std::string_view text, Options& options) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    const std::optional<std::uint64_t> width = parseWholeNumber(text.substr(0, x), 1, kMaxSurfacePixels);
-    const std::optional<std::uint64_t> height = parseWholeNumber(text.substr(x + 1), 1, kMaxSurfacePixels);
-    if (!width || !height) return false;
-    options.surfaceWidth = static_cast<int>(*width);
-    options.surfaceHeight = static_cast<int>(*height);
+    const std::optional<SurfaceSize> size = parseSurfaceSize(text, kMaxSurfacePixels);
+    if (!size) return false;
+    options.surfaceWidth = size->width;
+    options.surfaceHeight = size->height;
     return true;
 }
 

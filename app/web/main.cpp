@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 
 #include "BuildSettings.h"
 #include "app/ChosenScene.h"
+#include "app/Numbers.h"
 #include "app/Script.h"
 #include "engine/backends/web/WebAudioPlayer.h"
 #include "engine/backends/web/WebJavaBridge.h"
@@ -84,21 +87,30 @@ bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        // Numbers are read as strictly as the desktop program reads them (app/Numbers.h).
         if (arg == "--surface" && hasValue) {
-            char rest = 0;
-            if (std::sscanf(argv[++i], "%dx%d%c", &options.surfaceWidth, &options.surfaceHeight, &rest) != 2 ||
-                options.surfaceWidth <= 0 || options.surfaceHeight <= 0 || options.surfaceWidth > kMaxSurfacePixels ||
-                options.surfaceHeight > kMaxSurfacePixels) {
-                ENGINE_LOGE("web: bad surface size %s: give WxH, each side 1 to %d pixels", argv[i], kMaxSurfacePixels);
+            const std::optional<SurfaceSize> size = parseSurfaceSize(argv[++i], kMaxSurfacePixels);
+            if (!size) {
+                ENGINE_LOGE("web: bad surface size %s: give WxH, each side 1 to %d pixels in decimal digits", argv[i],
+                            kMaxSurfacePixels);
                 return false;
             }
+            options.surfaceWidth = size->width;
+            options.surfaceHeight = size->height;
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
         } else if (arg == "--script" && hasValue) {
             options.script = argv[++i];
             options.scripted = true;
         } else if (arg == "--seed" && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
+            const std::optional<std::uint64_t> seed =
+                parseWholeNumber(argv[++i], 0, std::numeric_limits<std::uint64_t>::max());
+            if (!seed) {
+                ENGINE_LOGE("web: bad seed %s: give a whole number 0 to %llu in decimal digits", argv[i],
+                            static_cast<unsigned long long>(std::numeric_limits<std::uint64_t>::max()));
+                return false;
+            }
+            options.seed = *seed;
         } else if (arg == "--promo-base" && hasValue) {
             options.promoBase = argv[++i];
         } else if (arg == "--offline") {
