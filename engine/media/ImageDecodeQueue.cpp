@@ -10,12 +10,6 @@
 
 namespace engine {
 
-struct ImageDecodeQueue::Result {
-    bool decoded = false;
-    DecodedPixels pixels;
-    std::string error;
-};
-
 ImageDecodeQueue& ImageDecodeQueue::shared() {
     static ImageDecodeQueue queue;
     return queue;
@@ -112,27 +106,6 @@ bool ImageDecodeQueue::postFromWorker(std::uint64_t id, Result result) {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopping; })) return false;
     }
-}
-
-void ImageDecodeQueue::post(std::uint64_t id, Result result) {
-    MainThreadQueue::shared().post([this, alive = std::weak_ptr<int>(m_alive), id, result = std::move(result)]() mutable {
-        if (alive.lock()) deliver(id, result);
-    });
-}
-
-void ImageDecodeQueue::deliver(std::uint64_t id, Result& result) {
-    const auto it = m_pending.find(id);
-    if (it == m_pending.end()) return;
-    const Completion completion = std::move(it->second);
-    m_pending.erase(it);
-    if (!result.decoded) {
-        ENGINE_LOGW("image: picture refused: %s", result.error.c_str());
-        completion(nullptr);
-        return;
-    }
-    Image* image = Image::create();
-    image->setPixels(result.pixels.width, result.pixels.height, std::move(result.pixels.rgba));
-    completion(image);
 }
 
 void ImageDecodeQueue::shutdown() {

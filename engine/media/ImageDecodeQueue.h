@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/media/Image.h"
+#include "engine/media/ImageCodec.h"
 
 namespace engine {
 
@@ -61,7 +62,12 @@ private:
         std::vector<char> bytes;
         ImageLimits limits;
     };
-    struct Result;
+    // A decode's outcome, as the platform's decoder hands it to post().
+    struct Result {
+        bool decoded = false;
+        DecodedPixels pixels;
+        std::string error;  // when not decoded
+    };
 
     bool startWorker();
     void work();

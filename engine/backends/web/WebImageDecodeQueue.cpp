@@ -21,14 +21,6 @@ EM_JS(void, marovane_web_decode_outside_picture, (double id, const std::uint8_t*
 
 namespace engine {
 
-struct ImageDecodeQueue::Result {
-    bool decoded = false;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    std::string error;
-};
-
 namespace {
 // What the browser answers, before it joins the queue's own results.
 struct BrowserResult {
@@ -73,9 +65,9 @@ void ImageDecodeQueue::decode(std::vector<char> bytes, Completion completion, co
                                std::to_string(answer.height) + " pixels, not the size its header declares";
             }
             result.decoded = answer.error.empty();
-            result.width = answer.width;
-            result.height = answer.height;
-            result.rgba = std::move(answer.rgba);
+            result.pixels.width = answer.width;
+            result.pixels.height = answer.height;
+            result.pixels.rgba = std::move(answer.rgba);
             result.error = std::move(answer.error);
             post(id, std::move(result));
         };
@@ -85,27 +77,6 @@ void ImageDecodeQueue::decode(std::vector<char> bytes, Completion completion, co
         return;
     }
     post(id, std::move(refused));
-}
-
-void ImageDecodeQueue::post(std::uint64_t id, Result result) {
-    MainThreadQueue::shared().post([this, alive = std::weak_ptr<int>(m_alive), id, result = std::move(result)]() mutable {
-        if (alive.lock()) deliver(id, result);
-    });
-}
-
-void ImageDecodeQueue::deliver(std::uint64_t id, Result& result) {
-    const auto it = m_pending.find(id);
-    if (it == m_pending.end()) return;
-    const Completion completion = std::move(it->second);
-    m_pending.erase(it);
-    if (!result.decoded) {
-        ENGINE_LOGW("image: picture refused: %s", result.error.c_str());
-        completion(nullptr);
-        return;
-    }
-    Image* image = Image::create();
-    image->setPixels(result.width, result.height, std::move(result.rgba));
-    completion(image);
 }
 
 void ImageDecodeQueue::shutdown() {
