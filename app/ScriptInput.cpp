@@ -77,10 +77,7 @@ void ScriptInputPlayer::keyEvent(const engine::KeyEvent& event) { m_sink(event);
 
 void ScriptInputPlayer::play(const ScriptInput& input) {
     using Kind = ScriptInput::Kind;
-    engine::KeyEvent event;
-    event.key = input.key;
-    event.shift = input.shift;
-    event.origin = engine::originOfKey(input.key);
+    engine::KeyEvent event = engine::keyboardEvent(input.key, true, input.shift);
     switch (input.kind) {
         case Kind::Key:
             keyEvent(event);

@@ -25,6 +25,11 @@ struct KeyEvent {
 constexpr std::uint32_t originOfKey(Key key) { return static_cast<std::uint32_t>(key); }
 constexpr std::uint32_t kPadOriginBase = 1000;
 
+// A press (down) or release of a keyboard key, with the keyboard's origin for it.
+constexpr KeyEvent keyboardEvent(Key key, bool down, bool shift = false) {
+    return KeyEvent{key, down, shift, originOfKey(key)};
+}
+
 // What a screen tells the keys about a node (Node::setKeyRoles). Buttons in menus can be
 // focused and pressed without a role; the roles name the shortcuts and the pictures that are
 // buttons to the player without being ImageButtons.

@@ -113,11 +113,7 @@ bool DesktopKeyInput::handleEvent(const void* sdlEvent) {
             if (event.key.repeat) return true;
             const std::optional<Key> key = keyOf(code);
             if (!key) return false;
-            KeyEvent out;
-            out.key = *key;
-            out.down = down;
-            out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-            out.origin = originOfKey(*key);
+            const KeyEvent out = keyboardEvent(*key, down, (event.key.keysym.mod & KMOD_SHIFT) != 0);
             if (m_def.onKey) m_def.onKey(out);
             return true;
         }

@@ -255,12 +255,7 @@ bool WebHost::pageKey(const char* code, bool down, bool shift) {
     if (!m_heldKeys) m_heldKeys = std::make_unique<WebHeldKeys>();
     // A repeat, or a release whose press the page did not see, is swallowed but not passed on.
     if (down ? !m_heldKeys->press(*key) : !m_heldKeys->release(*key)) return true;
-    KeyEvent event;
-    event.key = *key;
-    event.down = down;
-    event.shift = shift;
-    event.origin = originOfKey(*key);
-    queueKey(event);
+    queueKey(keyboardEvent(*key, down, shift));
     return true;
 }
 
@@ -306,13 +301,7 @@ void WebHost::onVisibilityChanged(bool hidden) {
         ENGINE_LOGI("web: the page is hidden: the game goes to the background");
         // Keys held as the page went away get their releases, as the desktop does on focus loss.
         if (m_heldKeys) {
-            for (const Key key : m_heldKeys->releaseAll()) {
-                KeyEvent event;
-                event.key = key;
-                event.down = false;
-                event.origin = originOfKey(key);
-                queueKey(event);
-            }
+            for (const Key key : m_heldKeys->releaseAll()) queueKey(keyboardEvent(key, false));
         }
         enterBackground();
     } else {
