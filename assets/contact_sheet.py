@@ -25,6 +25,20 @@ from check import load as load_story  # noqa: E402
 STORY = load_story(os.path.join(HERE, "..", "game", "state", "StorySentences.cpp"))
 
 
+def render_sheet(root, svg, out):
+    """Renders a sheet's SVG, whose pictures are named relative to the resource folder, to a PNG.
+    librsvg loads images only from the SVG's own folder and below, so the SVG is written into the
+    resource folder for the moment it takes to render."""
+    tmp = os.path.join(root, ".sheet.svg")
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(svg)
+    try:
+        os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+        subprocess.run(["rsvg-convert", "-o", out, tmp], check=True)
+    finally:
+        os.remove(tmp)
+
+
 def png_points(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -339,16 +353,7 @@ def main():
             '<rect x="8" y="8" width="8" height="8" fill="#8a8692"/></pattern>')
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g"><defs>%s</defs>'
            '<rect width="%g" height="%g" fill="#2a2732"/>%s</svg>' % (W, H, W, H, defs, W, H, body))
-    # librsvg loads images only from the SVG's own folder and below, so the sheet's SVG is
-    # written into the resource folder for the moment it takes to render.
-    tmp = os.path.join(root, ".contact_sheet.svg")
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(svg)
-    try:
-        os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-        subprocess.run(["rsvg-convert", "-o", args.out, tmp], check=True)
-    finally:
-        os.remove(tmp)
+    render_sheet(root, svg, args.out)
     print("%s: %d x %d pixels" % (args.out, W, H))
 
 

@@ -11,14 +11,11 @@ shows the line before the episode, in grey.
 """
 import argparse
 import os
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tools", "story"))
-from check import load as load_story  # noqa: E402
-
-STORY = load_story(os.path.join(HERE, "..", "game", "state", "StorySentences.cpp"))
+sys.path.insert(0, HERE)
+from contact_sheet import render_sheet, STORY  # noqa: E402
 
 
 def esc(s):
@@ -68,15 +65,7 @@ def main():
             ty += 26
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g"><rect width="%g" height="%g" fill="#2a2732"/>%s</svg>'
            % (W, H, W, H, body))
-    # librsvg loads images only from the SVG's own folder and below.
-    tmp = os.path.join(root, ".story_sheet.svg")
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(svg)
-    try:
-        os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-        subprocess.run(["rsvg-convert", "-o", args.out, tmp], check=True)
-    finally:
-        os.remove(tmp)
+    render_sheet(root, svg, args.out)
     print("%s: %d x %d pixels" % (args.out, W, H))
 
 
